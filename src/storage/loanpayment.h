@@ -1,0 +1,26 @@
+#pragma once
+
+#include "money.h"
+
+namespace veltaro {
+
+// One instalment of a loan split into principal and interest.
+struct LoanInstalment
+{
+    Money principal;
+    Money interest;
+    Money total() const { return principal + interest; }
+};
+
+// Instalment k (1-based) of a loan of amount repaid in n equal monthly instalments at the
+// yearly nominal rate (French system). Without interest the principal is amount / n. With
+// interest the first instalment's interest is amount × i (i = rate / 12 / 100); its principal is
+// the instalment minus that; later principals grow by (1 + i) each month and the interest is
+// the instalment minus the principal. Every result is rounded to the ten-thousandth.
+LoanInstalment LoanPayment(int n, int k, Percent rate, Money amount);
+// The constant instalment (principal₁ + interest₁), as stored in Financiación.Cuota.
+Money LoanInstalmentAmount(int n, Percent rate, Money amount);
+// Sum of the interest of instalments 1 … n.
+Money LoanTotalInterest(int n, Percent rate, Money amount);
+
+} // namespace veltaro

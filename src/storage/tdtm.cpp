@@ -1,0 +1,325 @@
+#include "tdtm.h"
+
+#include "utils.h"
+
+namespace veltaro {
+
+namespace {
+
+QString q(const QString &identifier)
+{
+    return Database::quoted(identifier);
+}
+
+} // namespace
+
+Tdtm::Tdtm(Country country, TUserMessages &messages, QObject *parent)
+    : QObject(parent), m_context(country), m_messages(messages)
+{
+    for (const TableDef &def : planSchema())
+        m_tables.push_back(std::make_unique<PlanTable>(m_context, def, this));
+    auto t = [this](const char *name) { return m_context.table(QString::fromUtf8(name)); };
+    tblEmpresa = t("Empresa");
+    tblProducto = t("Producto");
+    tblSegmento = t("Segmento");
+    tblCanal = t("Canal");
+    tblZona = t("Zona");
+    tblPrecio = t("Precio");
+    tblCoste = t("Coste");
+    tblEvolucionPrecio = t("EvoluciónPrecio");
+    tblVenta = t("Venta");
+    tblEvolucionVenta = t("EvoluciónVenta");
+    tblGrupoGasto = t("GrupoGasto");
+    tblGasto = t("Gasto");
+    tblPeriodicidad = t("Periodicidad");
+    tblEvolucionGasto = t("EvoluciónGasto");
+    tblFinanciacion = t("Financiación");
+    tblTipoFinanciacion = t("TipoFinanciación");
+    tblInversion = t("Inversión");
+    tblTipoInversion = t("TipoInversión");
+    tblDepartamento = t("Departamento");
+    tblPosicion = t("Posición");
+    tblPersonal = t("Personal");
+    tblEvolPersonal = t("EvoluciónPersonal");
+    tblCapitulo = t("Capítulo");
+    tblTableType = t("TableType");
+    tblFont = t("Font");
+    tblChartType = t("ChartType");
+    tblVersion = t("Versión");
+
+    if (country == Country::MX) {
+        tblInversion->field(QStringLiteral("Amortización")).setLabel(QStringLiteral("Depreciación"));
+        tblPosicion->field(QStringLiteral("IRPF")).setLabel(QStringLiteral("ISR sobre salarios"));
+    }
+}
+
+Tdtm::~Tdtm()
+{
+    Disconnect();
+}
+
+QString Tdtm::acceptedFileVersion() const
+{
+    return currentFileVersion(country() == Country::MX);
+}
+
+void Tdtm::execSql(const QString &sql, const QVariantList &params)
+{
+    Statement s = database().prepare(sql);
+    s.bindAll(params);
+    s.run();
+}
+
+Statement Tdtm::query(const QString &sql, const QVariantList &params)
+{
+    Statement s = database().prepare(sql);
+    s.bindAll(params);
+    return s;
+}
+
+void Tdtm::SetModified(bool modified)
+{
+    if (m_modified == modified)
+        return;
+    m_modified = modified;
+    Q_EMIT modifiedChanged(modified);
+}
+
+bool Tdtm::Connect(const QString &path)
+{
+    Disconnect();
+    database().open(path);
+    try {
+        if (!checkAndUpgrade()) {
+            database().close();
+            return false;
+        }
+    } catch (...) {
+        for (PlanTable *t : tables())
+            t->close();
+        database().close();
+        throw;
+    }
+    m_connected = true;
+    afterConnect.fire(*this);
+    SetModified(false);
+    return true;
+}
+
+void Tdtm::Disconnect()
+{
+    if (!database().isOpen())
+        return;
+    if (m_connected)
+        beforeDisconnect.fire(*this);
+    m_connected = false;
+    for (PlanTable *t : tables())
+        t->close();
+    database().close();
+}
+
+QString Tdtm::readFileVersion()
+{
+    if (!database().tableExists(QStringLiteral("Versión")))
+        throw DatabaseError(QStringLiteral("El archivo no es un plan válido: falta la tabla Versión."));
+    Statement s = database().prepare(QStringLiteral("SELECT \"Archivo\" FROM \"Versión\" LIMIT 1"));
+    return s.step() ? s.text(0) : QString();
+}
+
+void Tdtm::setFileVersion(const QString &version)
+{
+    execSql(QStringLiteral("UPDATE \"Versión\" SET \"Archivo\" = ?"), {version});
+}
+
+bool Tdtm::checkAndUpgrade()
+{
+    m_upgradedFrom33 = false;
+    QString archivo = readFileVersion();
+    m_storedFileVersion = archivo;
+    {
+        Statement s = database().prepare(QStringLiteral("SELECT \"Programa\" FROM \"Versión\" LIMIT 1"));
+        m_storedProgramVersion = s.step() ? s.text(0) : QString();
+    }
+    if (country() != Country::MX) {
+        // Each step runs only when the file is at its starting version, so a "3.0" file passes
+        // through all four in one opening.
+        if (archivo == QLatin1String("3.0")) {
+            upgrade30to31();
+            archivo = readFileVersion();
+        }
+        if (archivo == QLatin1String("3.1")) {
+            upgrade31to32();
+            archivo = readFileVersion();
+        }
+        if (archivo == QLatin1String("3.2")) {
+            upgrade32to33();
+            archivo = readFileVersion();
+        }
+        if (archivo == QLatin1String("3.3")) {
+            upgrade33to34();
+            archivo = readFileVersion();
+        }
+    }
+    if (archivo != acceptedFileVersion()) {
+        QString programa;
+        Statement s = database().prepare(QStringLiteral("SELECT \"Programa\" FROM \"Versión\" LIMIT 1"));
+        if (s.step())
+            programa = s.text(0);
+        if (programa.isEmpty())
+            programa = archivo;
+        m_messages.ErrorBox(QStringLiteral("Versión de archivo VTX no válida."),
+                            QStringLiteral("La versión de su programa es %1 y el archivo que intenta abrir se creó con la versión %2")
+                                .arg(GetProgramVersion(), programa));
+        return false;
+    }
+    checkSchema();
+    execSql(QStringLiteral("UPDATE \"Versión\" SET \"Programa\" = ?"), {GetProgramVersion()});
+
+    static const char *const openOrder[] = {
+        "Empresa", "Capítulo", "TableType", "ChartType", "Font", "Producto", "Segmento", "Zona",
+        "Canal", "Precio", "Coste", "EvoluciónPrecio", "Venta", "EvoluciónVenta", "GrupoGasto",
+        "Gasto", "Periodicidad", "EvoluciónGasto", "Financiación", "TipoFinanciación", "Inversión",
+        "Departamento", "Posición", "Personal", "EvoluciónPersonal",
+        // Not part of the historical order, but lookups read them.
+        "TipoInversión", "Versión"};
+    for (const char *name : openOrder)
+        table(QString::fromUtf8(name))->open();
+    applyVariantFormats();
+    return true;
+}
+
+void Tdtm::applyVariantFormats()
+{
+    const bool mexico = country() == Country::MX;
+    for (const char *name : {"SSEmpresa", "IRPF"}) {
+        Field &f = tblPosicion->field(QString::fromLatin1(name));
+        // In Mexico a position's social security and withholding are amounts, not rates.
+        f.setDisplayFormat(mexico ? QString() : QStringLiteral("##0.00%"));
+        f.setShowAsMoney(mexico);
+    }
+}
+
+void Tdtm::checkSchema()
+{
+    for (const TableDef &def : planSchema()) {
+        if (!database().tableExists(def.name))
+            throw DatabaseError(QStringLiteral("El archivo no es un plan válido: falta la tabla %1.").arg(def.name));
+        const QStringList columns = database().columnNames(def.name);
+        for (const FieldDef &f : def.fields)
+            if (!columns.contains(f.name))
+                throw DatabaseError(QStringLiteral("El archivo no es un plan válido: falta el campo %1 de la tabla %2.")
+                                        .arg(f.name, def.name));
+    }
+}
+
+void Tdtm::addColumn(const QString &tableName, const QString &fieldName)
+{
+    const TableDef *def = findTableDef(tableName);
+    const FieldDef *f = def->field(fieldName);
+    execSql(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(q(tableName), columnDefinitionSql(*def, *f)));
+}
+
+// SQLite cannot change a column or a constraint in place: the table is created anew in its
+// current form and the rows copied over.
+void Tdtm::rebuildTable(const QString &tableName)
+{
+    const TableDef *def = findTableDef(tableName);
+    const QStringList existing = database().columnNames(tableName);
+    QStringList common;
+    for (const FieldDef &f : def->fields)
+        if (existing.contains(f.name))
+            common << q(f.name);
+    const QString tmp = tableName + QStringLiteral("_nuevo");
+    QString create = createTableSql(*def);
+    create.replace(QStringLiteral("CREATE TABLE %1").arg(q(tableName)), QStringLiteral("CREATE TABLE %1").arg(q(tmp)));
+    execSql(create);
+    execSql(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(q(tmp), common.join(QStringLiteral(", ")), q(tableName)));
+    execSql(QStringLiteral("DROP TABLE %1").arg(q(tableName)));
+    execSql(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(q(tmp), q(tableName)));
+}
+
+void Tdtm::upgrade30to31()
+{
+    addColumn(QStringLiteral("Empresa"), QStringLiteral("Líneas"));
+    addColumn(QStringLiteral("Empresa"), QStringLiteral("AñosPlan"));
+    execSql(QStringLiteral("UPDATE \"Empresa\" SET \"Líneas\" = 0, \"AñosPlan\" = 5"));
+
+    // The kinds of investment lose their automatic numbering and the investments follow their
+    // renumbering through the cascading foreign key.
+    database().exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+    try {
+        database().exec(QStringLiteral("BEGIN"));
+        rebuildTable(QStringLiteral("TipoInversión"));
+        rebuildTable(QStringLiteral("Inversión"));
+        database().exec(QStringLiteral("COMMIT"));
+    } catch (...) {
+        database().exec(QStringLiteral("ROLLBACK"));
+        database().exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+        throw;
+    }
+    database().exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+
+    execSql(QStringLiteral("UPDATE \"TipoInversión\" SET \"IdTipoInversión\" = 4, \"Nombre\" = ? WHERE \"IdTipoInversión\" = 3"),
+            {QStringLiteral("Inversiones financieras a L/P")});
+    execSql(QStringLiteral("UPDATE \"TipoInversión\" SET \"IdTipoInversión\" = 3 WHERE \"IdTipoInversión\" = 1"));
+    execSql(QStringLiteral("UPDATE \"TipoInversión\" SET \"IdTipoInversión\" = 1, \"Nombre\" = ? WHERE \"IdTipoInversión\" = 2"),
+            {QStringLiteral("Inmovilizado intangible")});
+    execSql(QStringLiteral("UPDATE \"TipoInversión\" SET \"IdTipoInversión\" = 2 WHERE \"IdTipoInversión\" = 3"));
+    execSql(QStringLiteral("INSERT INTO \"TipoInversión\" (\"IdTipoInversión\", \"Nombre\") VALUES (3, ?)"),
+            {QStringLiteral("Inversiones inmobiliarias")});
+
+    Statement big = query(QStringLiteral("SELECT 1 FROM \"Inversión\" WHERE \"FormaPago\" > 12"));
+    if (big.step()) {
+        big.reset();
+        execSql(QStringLiteral("UPDATE \"Inversión\" SET \"FormaPago\" = 12 WHERE \"FormaPago\" > 12"));
+        m_messages.MessageBoxText(
+            QStringLiteral("Se ha reducido la forma de pago de algunas inversiones por motivos\r"
+                           "de compatibilidad, compruebe que los datos son correctos en la\r"
+                           "pantalla correspondiente."),
+            QStringLiteral("Atención"), BoxIcon::Warning);
+    }
+    execSql(QStringLiteral("UPDATE \"GrupoGasto\" SET \"Nombre\" = ? WHERE \"IdGrupoGasto\" = 1"),
+            {QStringLiteral("Gastos de constitución")});
+    setFileVersion(QStringLiteral("3.1"));
+}
+
+void Tdtm::upgrade31to32()
+{
+    for (const char *f : {"PersonalAnual", "DecimalesUnidades", "DecimalesMoneda", "SimboloMoneda", "DevMensualIVA"})
+        addColumn(QStringLiteral("Empresa"), QString::fromLatin1(f));
+    execSql(QStringLiteral("UPDATE \"Empresa\" SET \"PersonalAnual\" = 0, \"DecimalesUnidades\" = 0, "
+                           "\"DecimalesMoneda\" = 0, \"SimboloMoneda\" = 0, \"DevMensualIVA\" = 0"));
+    addColumn(QStringLiteral("Gasto"), QStringLiteral("Mes"));
+    execSql(QStringLiteral("UPDATE \"Gasto\" SET \"Mes\" = 1"));
+    addColumn(QStringLiteral("Personal"), QStringLiteral("Año"));
+    execSql(QStringLiteral("UPDATE \"Personal\" SET \"Año\" = 1"));
+    // Tables of earlier versions; a failure of either ends these two drops and nothing else.
+    try {
+        execSql(QStringLiteral("DROP TABLE \"EvoluciónSueldo\""));
+        execSql(QStringLiteral("DROP TABLE \"TableDesign\""));
+    } catch (const DatabaseError &) {
+    }
+    setFileVersion(QStringLiteral("3.2"));
+}
+
+void Tdtm::upgrade32to33()
+{
+    addColumn(QStringLiteral("Posición"), QStringLiteral("SSEmpresa"));
+    addColumn(QStringLiteral("Posición"), QStringLiteral("IRPF"));
+    addColumn(QStringLiteral("Producto"), QStringLiteral("EnImportes"));
+    execSql(QStringLiteral("UPDATE \"Producto\" SET \"EnImportes\" = 0"));
+    setFileVersion(QStringLiteral("3.3"));
+}
+
+void Tdtm::upgrade33to34()
+{
+    for (const char *f : {"ShowTitle", "IdFont", "IdFontTotal", "IdFontSubtotal"})
+        addColumn(QStringLiteral("TableType"), QString::fromLatin1(f));
+    execSql(QStringLiteral("UPDATE \"TableType\" SET \"ShowTitle\" = 1"));
+    addColumn(QStringLiteral("ChartType"), QStringLiteral("Theme"));
+    execSql(QStringLiteral("UPDATE \"ChartType\" SET \"Theme\" = 'TDefaultTheme'"));
+    m_upgradedFrom33 = true;
+    setFileVersion(QStringLiteral("3.4"));
+}
+
+} // namespace veltaro

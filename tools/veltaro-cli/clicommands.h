@@ -1,0 +1,46 @@
+#pragma once
+
+#include "tdtm.h"
+#include "tfrmfile.h"
+#include "usermessages.h"
+
+#include <QStringList>
+#include <QTextStream>
+
+#include <memory>
+
+namespace veltaro::cli {
+
+// Exit statuses of the tool.
+enum Status { Ok = 0, Failed = 1, Usage = 2 };
+
+// The file commands' dialogs and status for a program without windows: a save goes to the name
+// given on the command line, failures are printed to standard error.
+class CliFileUi : public IFileUi
+{
+public:
+    QString saveName;
+    QString askSaveFileName(const QString &) override { return saveName; }
+    void setStatusText(const QString &text) override;
+};
+
+// An open plan for one command: the data module, the file commands and their sinks.
+struct Session
+{
+    StderrMessageBoxes boxes;
+    TUserMessages messages{&boxes};
+    CliFileUi ui;
+    std::unique_ptr<Tdtm> dtm;
+    std::unique_ptr<TfrmFile> file;
+
+    Session();
+    ~Session();
+    bool open(const QString &path);
+};
+
+int cmdNew(const QStringList &args, QTextStream &out);
+int cmdInfo(const QStringList &args, QTextStream &out);
+
+int usage(const QString &why = {});
+
+} // namespace veltaro::cli
