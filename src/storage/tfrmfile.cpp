@@ -146,7 +146,9 @@ bool TfrmFile::OpenPlan(const QString &path)
         m_ui.setProgress(75);
         m_fileName = path;
         PlanTable &empresa = *m_dtm.tblEmpresa;
+        m_filledYear = false;
         if (!empresa.isEmpty() && empresa.field(QStringLiteral("Año")).asInt() == 0) {
+            m_filledYear = true;
             empresa.edit();
             empresa.field(QStringLiteral("Año")).setValue(QDate::currentDate().year());
             empresa.post();
@@ -284,6 +286,14 @@ bool TfrmFile::NewPlan()
     if (!OpenFile(templatePath()))
         return false;
     m_fileName.clear();
+    // The template leaves the year open: a new plan is drawn up for the coming year.
+    if (m_filledYear) {
+        PlanTable &empresa = *m_dtm.tblEmpresa;
+        empresa.edit();
+        empresa.field(QStringLiteral("Año")).setValue(QDate::currentDate().year() + 1);
+        empresa.post();
+        m_dtm.SetModified(false);
+    }
     return true;
 }
 

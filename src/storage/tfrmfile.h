@@ -86,6 +86,7 @@ private:
     QString m_extractedName;
     QString m_templatePath;
     bool m_isOpen = false;
+    bool m_filledYear = false;
     std::unique_ptr<QTemporaryDir> m_workDir;
 };
 
