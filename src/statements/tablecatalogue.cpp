@@ -1,0 +1,125 @@
+#include "tablecatalogue.h"
+
+#include <algorithm>
+
+namespace veltaro {
+
+namespace {
+
+constexpr int SalesUnitsIds[] = {0, 16, 18, 20, 22};
+constexpr int SalesMoneyIds[] = {1, 17, 19, 21, 23};
+constexpr int CashFlowIds[] = {5, 24, 25, 26, 27};
+
+QList<TableCatalogueEntry> buildCatalogue()
+{
+    using K = TableKind;
+    using C = ChartKind;
+    using B = BarArrangement;
+    QList<TableCatalogueEntry> list;
+    for (int y = 1; y <= 5; ++y) {
+        list.append({SalesUnitsIds[y - 1], K::MonthlySalesUnits, QStringLiteral("TInfVentas"), y, true, true, C::Bars, B::Normal});
+        list.append({SalesMoneyIds[y - 1], K::MonthlySalesMoney, QStringLiteral("TInfVentas"), y, true, true, C::Bars, B::Normal});
+        list.append({CashFlowIds[y - 1], K::MonthlyCashFlow, QStringLiteral("TCashFlow"), y, true, true, C::Lines, B::Normal});
+    }
+    list.append({2, K::AnnualSalesUnits, QStringLiteral("TVentasAnual"), 0, true, true, C::Bars, B::Normal});
+    list.append({3, K::AnnualSalesMoney, QStringLiteral("TVentasAnual"), 0, true, true, C::Bars, B::Normal});
+    list.append({4, K::TotalSales, QStringLiteral("TTotalVentas"), 0, false, true, C::Lines, B::Normal});
+    list.append({6, K::AnnualCashFlow, QStringLiteral("TCashFlowAnual"), 0, true, true, C::Lines, B::Normal});
+    list.append({7, K::IncomeStatement, QStringLiteral("TCtaResult"), 0, true, false, C::Bars, B::Normal});
+    list.append({8, K::BalanceSheet, QStringLiteral("TBalance"), 0, true, false, C::Bars, B::Normal});
+    list.append({9, K::Investments, QStringLiteral("TInversiones"), 0, true, false, C::Bars, B::Normal});
+    list.append({10, K::AssetMasses, QStringLiteral("TMasasPatAct"), 0, false, true, C::Bars, B::Stacked});
+    list.append({11, K::LiabilityMasses, QStringLiteral("TMasasPatPas"), 0, false, true, C::Bars, B::Stacked});
+    list.append({12, K::ProfitEvolution, QStringLiteral("TEvolMB"), 0, false, true, C::Lines, B::Normal});
+    list.append({13, K::Financing, QStringLiteral("TFinanciacion"), 0, true, true, C::Bars, B::Normal});
+    list.append({14, K::Valuation, QStringLiteral("TValoracion"), 0, true, true, C::Bars, B::Normal});
+    list.append({15, K::Ratios, QStringLiteral("TRatios"), 0, true, false, C::Bars, B::Normal});
+    list.append({28, K::LoanSchedule, QStringLiteral("TAmortizacion"), 0, true, false, C::Bars, B::Normal});
+    list.append({30, K::DepreciationSchedule, QStringLiteral("TAmortInv"), 0, true, false, C::Bars, B::Normal});
+    std::sort(list.begin(), list.end(),
+              [](const TableCatalogueEntry &a, const TableCatalogueEntry &b) { return a.id < b.id; });
+    return list;
+}
+
+int idOfYear(const int (&ids)[5], int year)
+{
+    return year >= 1 && year <= 5 ? ids[year - 1] : -1;
+}
+
+QString yearPart(int year, const PlanCalendar &cal)
+{
+    return QStringLiteral("Año ") + YearLabel(year, cal);
+}
+
+} // namespace
+
+const QList<TableCatalogueEntry> &tableCatalogue()
+{
+    static const QList<TableCatalogueEntry> catalogue = buildCatalogue();
+    return catalogue;
+}
+
+const TableCatalogueEntry *catalogueEntry(int id)
+{
+    for (const TableCatalogueEntry &e : tableCatalogue())
+        if (e.id == id)
+            return &e;
+    return nullptr;
+}
+
+int monthlySalesUnitsId(int year) { return idOfYear(SalesUnitsIds, year); }
+int monthlySalesMoneyId(int year) { return idOfYear(SalesMoneyIds, year); }
+int monthlyCashFlowId(int year) { return idOfYear(CashFlowIds, year); }
+
+QString tableCaption(int id, const PlanCalendar &cal, bool shortCaption, const QString &rowConcept)
+{
+    const TableCatalogueEntry *e = catalogueEntry(id);
+    if (!e)
+        return {};
+    switch (e->kind) {
+    case TableKind::MonthlySalesUnits:
+    case TableKind::MonthlySalesMoney: {
+        const QString tail = yearPart(e->year, cal)
+            + (e->kind == TableKind::MonthlySalesUnits ? QStringLiteral(" (en unidades)")
+                                                       : QStringLiteral(" (en moneda)"));
+        return shortCaption ? tail : QStringLiteral("Previsiones de Ventas Mensuales - ") + tail;
+    }
+    case TableKind::AnnualSalesUnits:
+        return shortCaption ? QStringLiteral("Unidades")
+                            : QStringLiteral("Previsiones de Ventas Anuales (en unidades)");
+    case TableKind::AnnualSalesMoney:
+        return shortCaption ? QStringLiteral("Moneda")
+                            : QStringLiteral("Previsiones de Ventas Anuales (en moneda)");
+    case TableKind::TotalSales:
+        return QStringLiteral("Ventas totales");
+    case TableKind::MonthlyCashFlow:
+        return QStringLiteral("Previsiones de Tesorería - ") + yearPart(e->year, cal);
+    case TableKind::AnnualCashFlow:
+        return QStringLiteral("Previsiones de Tesorería anuales");
+    case TableKind::IncomeStatement:
+        return QStringLiteral("Cuenta de Resultados");
+    case TableKind::BalanceSheet:
+        return QStringLiteral("Balance de Situación");
+    case TableKind::Investments:
+        return QStringLiteral("Inversiones en Inmovilizado");
+    case TableKind::AssetMasses:
+        return QStringLiteral("Activo");
+    case TableKind::LiabilityMasses:
+        return QStringLiteral("Pasivo");
+    case TableKind::ProfitEvolution:
+        return QStringLiteral("Beneficio");
+    case TableKind::Financing:
+        return QStringLiteral("Necesidades y Fuentes de Financiación");
+    case TableKind::Valuation:
+        return QStringLiteral("Valoración del Mercado");
+    case TableKind::Ratios:
+        return QStringLiteral("Análisis de Ratios");
+    case TableKind::LoanSchedule:
+        return rowConcept.isEmpty() ? QStringLiteral("Cuadro de amortización del préstamo") : rowConcept;
+    case TableKind::DepreciationSchedule:
+        return rowConcept.isEmpty() ? QStringLiteral("Cuadro de amortización del inmovilizado") : rowConcept;
+    }
+    return {};
+}
+
+} // namespace veltaro
