@@ -1,0 +1,127 @@
+#include "editors.h"
+#include "imagelist.h"
+
+
+namespace veltaro {
+
+MonthComboBox::MonthComboBox(QWidget *parent) : QComboBox(parent)
+{
+    setMaxVisibleItems(14);
+}
+
+void MonthComboBox::fill(const PlanCalendar &cal)
+{
+    clear();
+    for (int b = 1; b <= cal.months(); ++b)
+        addItem(ImageList::icon(YearOfMonth(b) + 22), MonthLabel(b, cal), b);
+}
+
+int MonthComboBox::month() const
+{
+    return currentData().toInt();
+}
+
+void MonthComboBox::setMonth(int month)
+{
+    const int i = findData(month);
+    setCurrentIndex(i);
+}
+
+MoneyField::MoneyField(const QLocale &locale, QWidget *parent) : QLineEdit(parent), m_locale(locale)
+{
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void MoneyField::setAmount(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull()) {
+        clear();
+        return;
+    }
+    double d = 0;
+    if (value.canConvert<double>())
+        d = value.toDouble();
+    QString s = m_locale.toString(d, 'f', 4);
+    // Drop the trailing zeros of the decimals: 1.234,5000 is edited as 1234,5.
+    const QChar dp = m_locale.decimalPoint().at(0);
+    if (s.contains(dp)) {
+        while (s.endsWith(QLatin1Char('0')))
+            s.chop(1);
+        if (s.endsWith(dp))
+            s.chop(1);
+    }
+    s.remove(m_locale.groupSeparator());
+    setText(s);
+}
+
+bool MoneyField::evaluate(const QString &text, const QLocale &locale, double *result)
+{
+    QString t = text.trimmed();
+    t.remove(locale.groupSeparator());
+    t.remove(locale.currencySymbol());
+    t = t.trimmed();
+    if (t.isEmpty())
+        return false;
+    // Split into numbers and operators; a leading sign belongs to the first number.
+    QStringList numbers;
+    QList<QChar> ops;
+    const auto isOp = [](QChar c) {
+        return c == QLatin1Char('+') || c == QLatin1Char('-') || c == QLatin1Char('*') || c == QLatin1Char('/');
+    };
+    int start = 0;
+    QChar prev;
+    for (int i = 0; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        // An operator right after a number splits; after another operator it is a sign.
+        if (isOp(c) && prev.isDigit()) {
+            numbers << t.mid(start, i - start).trimmed();
+            ops << c;
+            start = i + 1;
+        }
+        if (!c.isSpace())
+            prev = c;
+    }
+    numbers << t.mid(start).trimmed();
+    if (ops.isEmpty())
+        return false;
+    bool ok = false;
+    double acc = locale.toDouble(numbers.at(0), &ok);
+    if (!ok)
+        return false;
+    for (int i = 0; i < ops.size(); ++i) {
+        const double v = locale.toDouble(numbers.at(i + 1), &ok);
+        if (!ok)
+            return false;
+        switch (ops.at(i).toLatin1()) {
+        case '+': acc += v; break;
+        case '-': acc -= v; break;
+        case '*': acc *= v; break;
+        case '/':
+            if (v == 0)
+                return false;
+            acc /= v;
+            break;
+        }
+    }
+    *result = acc;
+    return true;
+}
+
+QString MoneyField::valueText() const
+{
+    double d = 0;
+    if (evaluate(text(), m_locale, &d))
+        return m_locale.toString(d, 'f', 4).remove(m_locale.groupSeparator());
+    return text();
+}
+
+PercentField::PercentField(QWidget *parent) : QDoubleSpinBox(parent)
+{
+    setDecimals(2);
+    setRange(-9999.99, 99999.99);
+    setSuffix(QStringLiteral(" %"));
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+}
+
+} // namespace veltaro

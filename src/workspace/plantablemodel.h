@@ -1,0 +1,90 @@
+#pragma once
+
+#include "plantable.h"
+#include "usermessages.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+
+#include <functional>
+
+namespace veltaro {
+
+// Which editor a grid column uses.
+enum class ColumnEditor { Default, Money, Percent, Spin, Month, Lookup, Check };
+
+// A column of a data grid: the field it shows and how.
+struct GridColumn
+{
+    QString field;
+    QString caption;          // empty: the field's label
+    ColumnEditor editor = ColumnEditor::Default;
+    int width = 0;            // 0: share the free width
+    bool readOnly = false;
+    bool hidden = false;
+};
+
+// Item model over a table object, bound live: it follows inserts, deletes, edits and re-reads of
+// the table, and writes edits through the table's field objects so that the data rules run.
+// A refused value leaves the row as it was and shows the rule's message in the help bar.
+// With the new-item row on, one empty row after the last one appends a row when typed into.
+class PlanTableModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    // Shows the plan year of a row in grey when the style says so.
+    using RowStyle = std::function<bool(const PlanTable &, int position)>;
+
+    PlanTableModel(PlanTable &table, QList<GridColumn> columns, TUserMessages &messages,
+                   QObject *parent = nullptr);
+
+    PlanTable &table() const { return m_table; }
+    const QList<GridColumn> &columns() const { return m_columns; }
+    Field *fieldOf(int column) const;
+    int columnOf(const QString &fieldName) const;
+    void setColumnCaption(int column, const QString &caption);
+
+    void setNewItemRow(bool on);
+    bool newItemRow() const { return m_newItemRow; }
+    bool isNewItemRow(int row) const { return m_newItemRow && row == m_table.viewCount(); }
+    // The disabled-row style: rows for which it answers true are drawn in grey.
+    void setDisabledRowStyle(RowStyle style) { m_disabledRow = std::move(style); }
+
+    // Table position of a grid row: -1 for the pending insert row and the new-item row.
+    int positionOfRow(int row) const;
+    // Grid row of the table's current row (the pending insert row while inserting).
+    int currentRow() const { return m_table.viewRowOfCurrent(); }
+    // Makes the row of the grid the table's current row, posting a pending edit of another row
+    // first. False when the pending edit was refused (the grid stays where it was).
+    bool moveToRow(int row);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+    // Role giving the field's stored value (editors start from it).
+    static constexpr int ValueRole = Qt::UserRole + 1;
+
+private:
+    void onReset();
+    void onInserted(int viewRow);
+    void onRemoved(int viewRow);
+    void onChanged(int viewRow);
+    void resync();
+    bool isNumeric(const Field &f) const;
+
+    PlanTable &m_table;
+    QList<GridColumn> m_columns;
+    QList<Field *> m_fields;
+    TUserMessages &m_messages;
+    RowStyle m_disabledRow;
+    bool m_newItemRow = false;
+    bool m_appendingFromNewRow = false;
+    int m_rows = 0;
+};
+
+} // namespace veltaro

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "planperiod.h"
+#include "tdtm.h"
+#include "usermessages.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace veltaro {
+
+// The main window's status bar as the panels and the tree builder see it.
+class IStatusDisplay
+{
+public:
+    virtual ~IStatusDisplay() = default;
+    // Status text "Listo", progress 0.
+    virtual void SetReady() = 0;
+    // Progress bar position; values above 100 show 100.
+    virtual void SetProgress(int percent) = 0;
+    virtual void SetStatus(int percent, const QString &text) = 0;
+    // Empty text shows "Listo".
+    virtual void SetStatusText(const QString &text) = 0;
+};
+
+// What every workspace panel needs from the program around it. The main window fills it; tests
+// fill it with recording stand-ins.
+struct WorkspaceContext
+{
+    Tdtm *dtm = nullptr;
+    TUserMessages *messages = nullptr;
+    IStatusDisplay *status = nullptr;
+    // Address of a named web link; empty when it cannot be obtained.
+    std::function<QString(const QString &linkKey)> linkUrl;
+    // Opens an address or a file with the desktop's default program; false when refused.
+    std::function<bool(const QString &address)> openDocument;
+};
+
+// Posts every table object that is being edited or inserted; a refusal of one is shown and the
+// next table is tried.
+void PostPendingEdits(Tdtm &dtm);
+// True when no table object is being edited or inserted.
+bool NoPendingEdits(const Tdtm &dtm);
+// Runs a user command: a refusal goes to the help bar, any other error to an error box. False
+// when the command failed.
+bool runGuarded(TUserMessages &messages, const std::function<void()> &command);
+
+} // namespace veltaro
+
+namespace veltaro {
+// The calendar of the open plan, from its `Empresa` row (defaults when there is none).
+PlanCalendar planCalendar(const Tdtm &dtm);
+} // namespace veltaro
