@@ -12,6 +12,7 @@ struct FirstInstalment
     Money payment;
     Money interest;
     Money principal;
+    long double exactPrincipal; // in ten-thousandths, before rounding
 };
 
 FirstInstalment first(int n, Percent rate, Money amount)
@@ -20,7 +21,8 @@ FirstInstalment first(int n, Percent rate, Money amount)
     const long double factor = i / (1.0L - std::pow(1.0L + i, -static_cast<long double>(n)));
     const Money payment = amount.times(factor);
     const Money interest = amount.times(i);
-    return {i, payment, interest, payment - interest};
+    const long double exact = static_cast<long double>(amount.raw()) * (factor - i);
+    return {i, payment, interest, payment - interest, exact};
 }
 
 } // namespace
@@ -34,7 +36,11 @@ LoanInstalment LoanPayment(int n, int k, Percent rate, Money amount)
     const FirstInstalment f = first(n, rate, amount);
     if (k <= 1)
         return {f.principal, f.interest};
-    const Money principal = f.principal.times(std::pow(1.0L + f.i, static_cast<long double>(k - 1)));
+    // Later principals grow from the unrounded first principal: grown from the rounded one, the
+    // rounding error compounds and a long loan is left a few cents short after its last
+    // instalment. This way the principals add up to the amount within one ten-thousandth per
+    // instalment.
+    const Money principal = Money::fromRaw(roundHalfEven(f.exactPrincipal * std::pow(1.0L + f.i, static_cast<long double>(k - 1))));
     return {principal, f.payment - principal};
 }
 

@@ -15,8 +15,9 @@ struct LoanInstalment
 // Instalment k (1-based) of a loan of amount repaid in n equal monthly instalments at the
 // yearly nominal rate (French system). Without interest the principal is amount / n. With
 // interest the first instalment's interest is amount × i (i = rate / 12 / 100); its principal is
-// the instalment minus that; later principals grow by (1 + i) each month and the interest is
-// the instalment minus the principal. Every result is rounded to the ten-thousandth.
+// the instalment minus that; later principals grow by (1 + i) each month (from the unrounded
+// first principal) and the interest is the instalment minus the principal. Every result is
+// rounded to the ten-thousandth.
 LoanInstalment LoanPayment(int n, int k, Percent rate, Money amount);
 // The constant instalment (principal₁ + interest₁), as stored in Financiación.Cuota.
 Money LoanInstalmentAmount(int n, Percent rate, Money amount);

@@ -210,7 +210,7 @@ QString Field::displayText(const QVariant &v) const
     case FieldType::Int32:
     case FieldType::Int16:
     case FieldType::UInt8:
-        if (m_displayFormat == QLatin1String("0º"))
+        if (m_displayFormat == QStringLiteral("0º"))
             return QString::number(v.toLongLong()) + QStringLiteral("º");
         return QString::number(v.toLongLong());
     case FieldType::Text:
@@ -369,7 +369,7 @@ PlanTable::PlanTable(TableContext &context, const TableDef &def, QObject *parent
         m_keyField = findField(def.keyField);
     for (const QString &o : def.orderBy)
         m_orderFields.push_back(def.fieldIndex(o));
-    if (def.name == QLatin1String("Capítulo")) {
+    if (def.name == QStringLiteral("Capítulo")) {
         // The outline number a, a.b or a.b.c of a chapter.
         field(QStringLiteral("CapituloTexto")).setCalculator([](const PlanTable &t, const QVariantList &v) {
             const int a = v.at(t.def().fieldIndex(QStringLiteral("Capítulo"))).toInt();

@@ -554,7 +554,7 @@ QString createTableSql(const TableDef &t)
     QStringList columns;
     for (const FieldDef &f : t.fields)
         columns << columnDefinitionSql(t, f);
-    if (t.name == QLatin1String("Inversión")) {
+    if (t.name == QStringLiteral("Inversión")) {
         columns << QStringLiteral("CONSTRAINT \"TipoInversiónInversión\" FOREIGN KEY (\"IdTipoInversión\") "
                                   "REFERENCES \"TipoInversión\" (\"IdTipoInversión\") ON UPDATE CASCADE");
     }

@@ -1,5 +1,6 @@
 #include "tdtm.h"
 
+#include "datarules.h"
 #include "utils.h"
 
 namespace veltaro {
@@ -51,6 +52,7 @@ Tdtm::Tdtm(Country country, TUserMessages &messages, QObject *parent)
         tblInversion->field(QStringLiteral("Amortización")).setLabel(QStringLiteral("Depreciación"));
         tblPosicion->field(QStringLiteral("IRPF")).setLabel(QStringLiteral("ISR sobre salarios"));
     }
+    m_rules = std::make_unique<DataRules>(*this);
 }
 
 Tdtm::~Tdtm()
@@ -83,6 +85,99 @@ void Tdtm::SetModified(bool modified)
         return;
     m_modified = modified;
     Q_EMIT modifiedChanged(modified);
+}
+
+void Tdtm::DataChanged(PlanTable &table)
+{
+    SetModified(true);
+    // Formatting, chapters and the version do not enter any calculation.
+    if (&table == tblChartType || &table == tblTableType || &table == tblCapitulo || &table == tblVersion
+        || &table == tblFont)
+        return;
+    invalidateTables.fire();
+}
+
+void Tdtm::PostPendingEdits()
+{
+    for (PlanTable *t : tables()) {
+        if (!t->isEditing())
+            continue;
+        try {
+            t->post();
+        } catch (const std::exception &) {
+            // The rules have shown why; the table stays in edit state and the others are tried.
+        }
+    }
+}
+
+bool Tdtm::NoPendingEdits() const
+{
+    for (PlanTable *t : tables())
+        if (t->isEditing())
+            return false;
+    return true;
+}
+
+void Tdtm::AddTableListener(PlanTable &table, const TListener &listener)
+{
+    m_listeners[table.tableObjectName().toLower()].Add(listener);
+}
+
+void Tdtm::AddFieldListener(Field &field, const TListener &listener)
+{
+    m_listeners[field.objectName().toLower()].Add(listener);
+    if (!field.table()->hasBeforePostHandler())
+        m_messages.ErrorBox(QStringLiteral("La tabla %1 no tiene el evento BeforePost.").arg(field.table()->tableObjectName()),
+                            QString());
+}
+
+void Tdtm::RemoveListeners(const TListener &listener)
+{
+    for (TMultiEvent &e : m_listeners)
+        e.Remove(listener);
+}
+
+void Tdtm::RemoveListenersOf(const void *owner)
+{
+    for (TMultiEvent &e : m_listeners)
+        e.RemoveOwner(owner);
+}
+
+const TMultiEvent *Tdtm::listenersOf(const QString &objectName) const
+{
+    const auto it = m_listeners.constFind(objectName.toLower());
+    return it == m_listeners.constEnd() ? nullptr : &it.value();
+}
+
+void Tdtm::FireTableListeners(PlanTable &table)
+{
+    if (m_listeners.isEmpty())
+        return;
+    const auto it = m_listeners.constFind(table.tableObjectName().toLower());
+    if (it == m_listeners.constEnd())
+        return;
+    // A copy: a listener may add listeners elsewhere in the registry while it is told.
+    const TMultiEvent event = it.value();
+    event.Fire(TNotifySender{&table, nullptr});
+}
+
+void Tdtm::FireFieldListeners(PlanTable &table)
+{
+    if (m_listeners.isEmpty())
+        return;
+    for (const auto &f : table.fields()) {
+        if (!f->isStored())
+            continue;
+        const auto it = m_listeners.constFind(f->objectName().toLower());
+        if (it == m_listeners.constEnd())
+            continue;
+        const QVariant now = f->value();
+        const QVariant before = f->oldValue();
+        if (now.isNull() == before.isNull() && (now.isNull() || now == before))
+            continue;
+        const TMultiEvent event = it.value();
+        event.Fire(TNotifySender{&table, f.get()});
+    }
 }
 
 bool Tdtm::Connect(const QString &path)

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "country.h"
+#include "multievent.h"
 #include "plantable.h"
 #include "tablecontext.h"
 #include "usermessages.h"
 
+#include <QHash>
 #include <QObject>
 
 #include <functional>
@@ -12,6 +14,8 @@
 #include <vector>
 
 namespace veltaro {
+
+class DataRules;
 
 // The data module: one connection to the plan database of the open plan and one table object
 // per plan table, shared by the whole program. Opening runs the check and upgrade of the
@@ -37,6 +41,9 @@ public:
     bool isConnected() const { return m_connected; }
 
     PlanTable *table(const QString &name) const { return m_context.table(name); }
+    // The rules attached to the table objects.
+    DataRules &rules() const { return *m_rules; }
+
     // Every table object, in the order of the data module.
     const std::vector<PlanTable *> &tables() const { return m_context.tables(); }
 
@@ -44,9 +51,50 @@ public:
     void execSql(const QString &sql, const QVariantList &params = {});
     Statement query(const QString &sql, const QVariantList &params = {});
 
-    // The plan has changes that are not saved.
+    // The plan has changes that are not saved. Every post and delete sets it (DataChanged);
+    // opening and saving clear it. modifiedChanged tells when it flips.
     bool Modified() const { return m_modified; }
     void SetModified(bool modified);
+
+    // A table's rows changed: marks the plan modified and, unless the table only holds
+    // formatting, chapters or the version (ChartType, TableType, Capítulo, Versión, Font), tells
+    // invalidateTables so that the result tables are calculated again.
+    void DataChanged(PlanTable &table);
+    // The tables manager connects its Invalidate here.
+    CallbackList<> invalidateTables;
+
+    // Posts every table object in edit or insert state; a failing post is left as it is (its
+    // message has been shown) and the next table is tried.
+    void PostPendingEdits();
+    // True when no table object is in edit or insert state.
+    bool NoPendingEdits() const;
+
+    // Listener registry. Listeners are kept per table object name ("tblEmpresa") or field object
+    // name ("tblEmpresaAnosPlan"), compared without regard to case. Table listeners are told after
+    // every successful post of their table (not after deletes); field listeners while Empresa or
+    // Capítulo is being posted, before the row is written, when the field's new value differs
+    // from its old one (the field already holds the new value). A field listener may refuse the
+    // post by warning and throwing SilentAbort; the row then stays in edit state.
+    //
+    // Whoever adds listeners removes them when it stops using the plan (RemoveListeners for
+    // each callback, or RemoveListenersOf for all of an owner): a released owner must never
+    // stay registered. Listeners must not add or remove listeners of the list being told.
+    void AddTableListener(PlanTable &table, const TListener &listener);
+    // Field listeners are told from the before-post step of their table: adding one to a table
+    // without before-post rules shows an error box (a fault of the program, not of the plan).
+    void AddFieldListener(Field &field, const TListener &listener);
+    // Removes the equal listener from every entry (one occurrence per entry).
+    void RemoveListeners(const TListener &listener);
+    // Removes every listener of that owner from every entry.
+    void RemoveListenersOf(const void *owner);
+    // Tells the listeners of the table (sender: the table).
+    void FireTableListeners(PlanTable &table);
+    // Tells the listeners of each field of the table whose value differs from its old value, in
+    // field order (sender: the field).
+    void FireFieldListeners(PlanTable &table);
+    // The list of a table or field object name; null when nobody ever listened to it. Valid until
+    // the next listener is added.
+    const TMultiEvent *listenersOf(const QString &objectName) const;
 
     // The last opening upgraded a "3.3" file: yearly rows must be filled in.
     bool UpgradedFrom33() const { return m_upgradedFrom33; }
@@ -96,6 +144,8 @@ Q_SIGNALS:
     void modifiedChanged(bool modified);
 
 private:
+    friend class DataRules;
+
     bool checkAndUpgrade();
     void upgrade30to31();
     void upgrade31to32();
@@ -111,6 +161,9 @@ private:
     TableContext m_context;
     TUserMessages &m_messages;
     std::vector<std::unique_ptr<PlanTable>> m_tables;
+    // Keys in lower case.
+    QHash<QString, TMultiEvent> m_listeners;
+    std::unique_ptr<DataRules> m_rules;
     bool m_connected = false;
     bool m_modified = false;
     bool m_upgradedFrom33 = false;

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <functional>
+#include <type_traits>
+#include <vector>
+
+namespace veltaro {
+
+class Field;
+class PlanTable;
+
+// What a listener is told: the table object that was posted (table listeners), or the field
+// object whose value changed (field listeners; then table is the field's table).
+struct TNotifySender
+{
+    PlanTable *table = nullptr;
+    Field *field = nullptr;
+};
+
+// A listener: a callback and the owner it is called with. Two listeners are equal when both
+// the callback and the owner are the same, which is what removing a listener relies on.
+//
+// Make one from a member function of the owner; the function takes the sender or nothing:
+//
+//     dtm.AddFieldListener(dtm.tblEmpresa->field(QStringLiteral("AñosPlan")),
+//                          TListener::of<&TLeftPanel::yearsChanged>(this));
+//     ...
+//     dtm.RemoveListeners(TListener::of<&TLeftPanel::yearsChanged>(this));
+class TListener
+{
+public:
+    using Callback = void (*)(void *owner, const TNotifySender &sender);
+
+    TListener(Callback callback, void *owner) : m_callback(callback), m_owner(owner) {}
+
+    template <auto Method, class Owner>
+    static TListener of(Owner *owner)
+    {
+        return TListener(&Thunk<Method, Owner>::call, owner);
+    }
+
+    void operator()(const TNotifySender &sender) const { m_callback(m_owner, sender); }
+    void *owner() const { return m_owner; }
+    Callback callback() const { return m_callback; }
+    bool operator==(const TListener &other) const = default;
+
+private:
+    // One function per (member function, owner class): its address identifies the callback.
+    template <auto Method, class Owner>
+    struct Thunk
+    {
+        static void call(void *owner, const TNotifySender &sender)
+        {
+            auto *self = static_cast<Owner *>(owner);
+            if constexpr (std::is_invocable_v<decltype(Method), Owner *, const TNotifySender &>)
+                std::invoke(Method, self, sender);
+            else
+                std::invoke(Method, self);
+        }
+    };
+
+    Callback m_callback;
+    void *m_owner;
+};
+
+// An ordered list of listeners. Duplicates are allowed: a listener added twice runs twice and
+// must be removed twice.
+class TMultiEvent
+{
+public:
+    void Add(const TListener &listener);
+    // Removes the first equal listener, if any; true when one was removed.
+    bool Remove(const TListener &listener);
+    // Removes every listener of that owner; the number removed.
+    int RemoveOwner(const void *owner);
+    // Calls every listener with the sender, in the order they were added.
+    void Fire(const TNotifySender &sender) const;
+    int Count() const { return int(m_listeners.size()); }
+    bool IsEmpty() const { return m_listeners.empty(); }
+
+private:
+    std::vector<TListener> m_listeners;
+};
+
+} // namespace veltaro

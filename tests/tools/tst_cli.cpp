@@ -1,0 +1,113 @@
+#include "planfiles.h"
+#include "testplan.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QtTest>
+
+using namespace veltaro;
+
+namespace {
+
+struct Run
+{
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+Run cli(const QStringList &args)
+{
+    QProcess p;
+    p.start(QDir(qEnvironmentVariable("VELTARO_TEST_BIN")).filePath(QStringLiteral("veltaro-cli")), args);
+    p.waitForFinished(60000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+QByteArray digest(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+} // namespace
+
+class TestCli : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void newThenInfoJson();
+    void infoText();
+    void failures_data();
+    void failures();
+};
+
+void TestCli::newThenInfoJson()
+{
+    QTemporaryDir dir;
+    const QString plan = dir.filePath(QStringLiteral("nuevo.vtx"));
+    const Run created = cli({QStringLiteral("new"), plan});
+    QCOMPARE(created.status, 0);
+    QVERIFY(QFile::exists(plan));
+    const QByteArray before = digest(plan);
+
+    const Run info = cli({QStringLiteral("info"), plan, QStringLiteral("--json")});
+    QCOMPARE(info.status, 0);
+    const QJsonObject o = QJsonDocument::fromJson(info.out.toUtf8()).object();
+    QCOMPARE(o.value(QStringLiteral("format")).toString(), QStringLiteral("3.4"));
+    QCOMPARE(o.value(QStringLiteral("years")).toInt(), 3);
+    QCOMPARE(o.value(QStringLiteral("startMonth")).toInt(), 1);
+    QCOMPARE(o.value(QStringLiteral("startYear")).toInt(), QDate::currentDate().year() + 1);
+    const QJsonObject tables = o.value(QStringLiteral("tables")).toObject();
+    QCOMPARE(tables.size(), planSchema().size());
+    QCOMPARE(tables.value(QStringLiteral("Empresa")).toInt(), 1);
+    QCOMPARE(tables.value(QStringLiteral("Periodicidad")).toInt(), 8);
+    // Reading a plan never writes to it.
+    QCOMPARE(digest(plan), before);
+    QVERIFY(!QFile::exists(plan + QStringLiteral(".bak")));
+}
+
+void TestCli::infoText()
+{
+    QTemporaryDir dir;
+    const QString plan = test::writePlanFile(dir.filePath(QStringLiteral("p.vtx")), [](Database &db) {
+        db.exec(QStringLiteral("UPDATE Empresa SET Nombre = 'Moda Qvo', Mes = 10, \"Año\" = 2027"));
+    });
+    const Run info = cli({QStringLiteral("info"), plan});
+    QCOMPARE(info.status, 0);
+    QVERIFY(info.out.contains(QStringLiteral("Empresa: Moda Qvo\n")));
+    QVERIFY(info.out.contains(QStringLiteral("Inicio: Octubre 2027\n")));
+    QVERIFY(info.out.contains(QStringLiteral("  Capítulo: ")));
+}
+
+void TestCli::failures_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no command") << QStringList() << 2 << "Uso:";
+    QTest::newRow("unknown command") << QStringList({"borrar"}) << 2 << "Orden desconocida: borrar";
+    QTest::newRow("info without plan") << QStringList({"info"}) << 2 << "info necesita un plan.";
+    QTest::newRow("missing plan") << QStringList({"info", "/no/existe.vtx"}) << 1 << "Archivo no encontrado:";
+    QTest::newRow("not a plan") << QStringList({"info", "/etc/hostname"}) << 1 << "Archivo no válido";
+    QTest::newRow("new into a missing folder") << QStringList({"new", "/no/existe/plan.vtx"}) << 1 << "No se pudo escribir";
+}
+
+void TestCli::failures()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    const Run r = cli(args);
+    QCOMPARE(r.status, status);
+    if (!r.err.contains(message))
+        QFAIL(qPrintable(QStringLiteral("stderr was: ") + r.err));
+}
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"
