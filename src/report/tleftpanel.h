@@ -1,0 +1,77 @@
+#pragma once
+
+#include "multievent.h"
+#include "tnodeinfo.h"
+
+#include <QList>
+#include <QTreeWidgetItem>
+
+class QTreeWidget;
+
+namespace veltaro {
+
+// A tree node that owns its record: deleting the node frees the record and its panel.
+class TNodeItem : public QTreeWidgetItem
+{
+public:
+    TNodeItem(std::unique_ptr<TNodeInfo> info, const QString &caption, int imageIndex);
+    TNodeInfo *info() const { return m_info.get(); }
+
+private:
+    std::unique_ptr<TNodeInfo> m_info;
+};
+
+// Builds and clears the navigation tree of the open plan: the data panels, the result tables by
+// statement (with a node per plan year under sales and cash flow), the chapters of the written
+// plan, the yearly planner and the online services. It follows the plan's number of years, its
+// start month and year, and the chapter titles.
+class TLeftPanel
+{
+public:
+    TLeftPanel(QTreeWidget *tree, WorkspaceContext &ctx);
+    ~TLeftPanel();
+    TLeftPanel(const TLeftPanel &) = delete;
+    TLeftPanel &operator=(const TLeftPanel &) = delete;
+
+    void BuildTree();
+    void ClearTree();
+    TNodeInfo *DefaultNode() const;
+    // Every live record, in the order they were created.
+    const QList<TNodeInfo *> &NodeRecords() const { return m_records; }
+    void RebuildChapterNodes();
+    void RebuildYearNodes();
+    void RefreshYearCaptions();
+    void RenameChapterNode(const TNotifySender &sender);
+
+    // The record of a tree item; null for an item without one.
+    static TNodeInfo *recordOf(QTreeWidgetItem *item);
+    QTreeWidgetItem *itemOf(const TNodeInfo *record) const;
+    QTreeWidgetItem *salesNode() const { return m_sales; }
+    QTreeWidgetItem *cashNode() const { return m_cash; }
+    QTreeWidgetItem *chaptersRoot() const { return m_redaccion; }
+    bool isBuilt() const { return m_built; }
+
+private:
+    TNodeItem *addNode(QTreeWidgetItem *parent, std::unique_ptr<TNodeInfo> info, const QString &caption, int imageIndex);
+    TNodeItem *addGroup(const QString &caption, int imageIndex);
+    TNodeItem *addPanelNode(QTreeWidgetItem *parent, std::unique_ptr<TEmptyPanel> panel, int quickHelp);
+    TNodeItem *addReportNode(QTreeWidgetItem *parent, const QString &caption, QList<int> tables, int help, int quickHelp, int icon);
+    void addYearNodes();
+    void addChapterNodes();
+    int readChapters(int position, QTreeWidgetItem *parent);
+    void deleteChildren(QTreeWidgetItem *item);
+    std::unique_ptr<TNodeInfo> record(NodeKind kind);
+
+    QTreeWidget *m_tree;
+    WorkspaceContext &m_ctx;
+    QList<TNodeInfo *> m_records;
+    QTreeWidgetItem *m_datos = nullptr;
+    QTreeWidgetItem *m_informes = nullptr;
+    QTreeWidgetItem *m_redaccion = nullptr;
+    QTreeWidgetItem *m_sales = nullptr;
+    QTreeWidgetItem *m_cash = nullptr;
+    TNodeInfo *m_default = nullptr;
+    bool m_built = false;
+};
+
+} // namespace veltaro
