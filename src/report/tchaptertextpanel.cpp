@@ -1,6 +1,10 @@
 #include "tchaptertextpanel.h"
 
+#include "imagelist.h"
+
+#include <QAction>
 #include <QTextBrowser>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace veltaro {
@@ -8,6 +12,14 @@ namespace veltaro {
 TChapterTextPanel::TChapterTextPanel(WorkspaceContext &ctx, int chapterId) : TEmptyPanel(ctx), m_chapterId(chapterId)
 {
     setImageIndex(3);
+    QToolBar *tb = AddToolBar(QStringLiteral("Capítulos"), false);
+    QAction *chapters = tb->addAction(ImageList::icon(65), QStringLiteral("&Capítulos"));
+    chapters->setStatusTip(QStringLiteral("Modificar los capítulos del informe"));
+    chapters->setToolTip(chapters->statusTip());
+    connect(chapters, &QAction::triggered, this, [this] {
+        if (context().editChapters)
+            context().editChapters();
+    });
     m_browser = new QTextBrowser(contentArea());
     m_browser->setOpenExternalLinks(false);
     m_browser->setOpenLinks(false);

@@ -57,8 +57,7 @@ TDataPanel::TDataPanel(WorkspaceContext &ctx, int tag) : TEmptyPanel(ctx), m_tag
 bool TDataPanel::CanLeave()
 {
     Tdtm &dtm = *context().dtm;
-    PostPendingEdits(dtm);
-    return NoPendingEdits(dtm) && TEmptyPanel::CanLeave();
+    return settlePendingEdits(dtm) && TEmptyPanel::CanLeave();
 }
 
 void TDataPanel::ConfigureGridView(TDataGrid *grid)

@@ -2,26 +2,13 @@
 
 namespace veltaro {
 
-void PostPendingEdits(Tdtm &dtm)
-{
-    for (PlanTable *t : dtm.tables()) {
-        if (!t->isEditing())
-            continue;
-        try {
-            t->checkBrowseMode();
-        } catch (const SilentAbort &) {
-        } catch (const Error &e) {
-            dtm.messages().Warn(e.message());
-        }
-    }
-}
-
-bool NoPendingEdits(const Tdtm &dtm)
+bool settlePendingEdits(Tdtm &dtm)
 {
     for (PlanTable *t : dtm.tables())
-        if (t->isEditing())
-            return false;
-    return true;
+        if (t->isEditing() && !t->isModified())
+            t->cancel();
+    dtm.PostPendingEdits();
+    return dtm.NoPendingEdits();
 }
 
 bool runGuarded(TUserMessages &messages, const std::function<void()> &command)

@@ -35,13 +35,14 @@ struct WorkspaceContext
     std::function<QString(const QString &linkKey)> linkUrl;
     // Opens an address or a file with the desktop's default program; false when refused.
     std::function<bool(const QString &address)> openDocument;
+    // Opens the chapter dialog of the written plan.
+    std::function<void()> editChapters;
 };
 
-// Posts every table object that is being edited or inserted; a refusal of one is shown and the
-// next table is tried.
-void PostPendingEdits(Tdtm &dtm);
-// True when no table object is being edited or inserted.
-bool NoPendingEdits(const Tdtm &dtm);
+// Leaves every table in browse state where it can: an edit or a new row that changed nothing is
+// cancelled (as leaving a row does), the others are posted (PostPendingEdits). True when no
+// table is left editing.
+bool settlePendingEdits(Tdtm &dtm);
 // Runs a user command: a refusal goes to the help bar, any other error to an error box. False
 // when the command failed.
 bool runGuarded(TUserMessages &messages, const std::function<void()> &command);

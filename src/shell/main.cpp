@@ -1,0 +1,74 @@
+#include "tdtm.h"
+#include "tfrmfile.h"
+#include "tfrmmain.h"
+#include "tqvoapp.h"
+#include "country.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTimer>
+#include <QTranslator>
+
+#include <cstdio>
+#include <memory>
+
+using namespace veltaro;
+
+namespace {
+
+// Qt's own dialogs and buttons in Spanish, from the system's translations.
+void installSpanishTranslations(QApplication &app)
+{
+    const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const char *name : {"qtbase_es", "qt_es"}) {
+        auto *t = new QTranslator(&app);
+        if (t->load(QString::fromLatin1(name), dir))
+            QCoreApplication::installTranslator(t);
+        else
+            delete t;
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QElapsedTimer clock;
+    clock.start();
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Qvo"));
+    QCoreApplication::setApplicationName(QStringLiteral("Veltaro"));
+    QLocale::setDefault(variantLocale(buildCountry()));
+
+    TQvoApp qvo(QStringLiteral("Qvo Veltaro"));
+    qvo.ShowSplash();
+    installSpanishTranslations(app);
+    app.processEvents();
+
+    const QStringList args = app.arguments();
+    int code = 0;
+    {
+        auto main = std::make_unique<TfrmMain>(qvo);
+        auto dtm = std::make_unique<Tdtm>(buildCountry(), qvo.GetMessages());
+        auto file = std::make_unique<TfrmFile>(*dtm, *main, planPassword(main->config()));
+        main->attach(dtm.get(), file.get());
+        if (args.size() > 1)
+            main->setStartupFile(args.at(1));
+        // A scripted timing run: how long until the window is usable (with the plan open), then
+        // the program closes as the user would.
+        if (qEnvironmentVariableIsSet("VELTARO_STARTUP_TIMING")) {
+            QObject::connect(main.get(), &TfrmMain::startupFinished, &app, [&] {
+                std::fprintf(stderr, "veltaro: ventana lista en %lld ms\n", static_cast<long long>(clock.elapsed()));
+                QTimer::singleShot(0, main.get(), &QWidget::close);
+            });
+        }
+        main->show();
+        code = app.exec();
+        main.reset();
+        file.reset();
+        dtm.reset();
+    }
+    return code;
+}

@@ -1,0 +1,48 @@
+#include "qtmessageboxes.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace veltaro {
+
+Answer QtMessageBoxes::TaskMessage(const QString &caption, const QString &main, BoxButtons buttons, BoxIcon icon,
+                                   const QString &detail)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(caption.isEmpty() ? QStringLiteral("Qvo Veltaro") : caption);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(QString(main).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    if (!detail.isEmpty())
+        box.setInformativeText(QString(detail).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    switch (icon) {
+    case BoxIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case BoxIcon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case BoxIcon::Error: box.setIcon(QMessageBox::Critical); break;
+    case BoxIcon::Question: box.setIcon(QMessageBox::Question); break;
+    }
+    switch (buttons) {
+    case BoxButtons::Ok:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case BoxButtons::YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+        break;
+    case BoxButtons::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Cancel);
+        break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return buttons == BoxButtons::Ok ? Answer::Ok : Answer::No;
+    case QMessageBox::Cancel: return Answer::Cancel;
+    case QMessageBox::Retry: return Answer::Retry;
+    case QMessageBox::Close:
+    case QMessageBox::Abort: return Answer::Abort;
+    default: return Answer::Ok;
+    }
+}
+
+} // namespace veltaro

@@ -1,0 +1,949 @@
+#include "tfrmmain.h"
+#include "folders.h"
+#include "imagelist.h"
+#include "tfrmchapters.h"
+#include "tfrmoptions.h"
+#include "tqvoapp.h"
+#include "utils.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QScreen>
+#include <QSettings>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace veltaro {
+
+namespace {
+const QString OpenHint = QStringLiteral("Abra un archivo existente o cree uno nuevo para comenzar a trabajar con el programa.");
+constexpr int MinWidth = 797;
+constexpr int DefaultNavBarWidth = 210;
+} // namespace
+
+TfrmMain::TfrmMain(TQvoApp &app, QWidget *parent)
+    : QMainWindow(parent), m_app(app), m_cfg(QStringLiteral("Qvo"), QStringLiteral("Veltaro"), true)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setMinimumSize(MinWidth, 550);
+    m_cfg.MaximizeForm = true;
+    m_cfg.OnDefaultLocal = [](const QString &name) -> QVariant {
+        if (name == QLatin1String("ShowStartupForm"))
+            return true;
+        if (name == QLatin1String("LastFilename"))
+            return QString();
+        return {};
+    };
+    m_app.SetConfig(&m_cfg);
+    m_app.SetMessageSink(this);
+    m_app.SetTitle(QStringLiteral("Qvo Veltaro"));
+
+    m_ctx.messages = &m_app.GetMessages();
+    m_ctx.status = this;
+    m_ctx.linkUrl = [this](const QString &key) { return m_app.GetLinkUrl(key); };
+    m_ctx.openDocument = [this](const QString &address) { return m_app.OpenDocument(address); };
+
+    createActions();
+    createMenus();
+    createToolBars();
+    createWorkspace();
+    createStatusBar();
+    LoadQuickHelp(FindProgramFile(QStringLiteral("AyudaRapida.dat")));
+    m_recentFiles = m_cfg.ReadList(QStringLiteral("RecentFiles")).mid(0, 5);
+    rebuildRecentMenu();
+    SetHelpText(OpenHint);
+    UpdateCaption();
+    restorePosition();
+    qApp->installEventFilter(this);
+    updateActions();
+}
+
+TfrmMain::~TfrmMain()
+{
+    qApp->removeEventFilter(this);
+    m_shuttingDown = true;
+    if (m_currentPanel)
+        m_currentPanel->HidePanel();
+    m_currentPanel = nullptr;
+    m_tree.reset();
+    if (m_app.MessageSink() == this)
+        m_app.SetMessageSink(nullptr);
+}
+
+void TfrmMain::attach(Tdtm *dtm, TfrmFile *file)
+{
+    m_dtm = dtm;
+    m_file = file;
+    m_ctx.dtm = dtm;
+    m_tree = std::make_unique<TLeftPanel>(m_treeView, m_ctx);
+    m_ctx.editChapters = [this] { editChapters(); };
+    connect(dtm, &Tdtm::modifiedChanged, this, [this] {
+        updateActions();
+        UpdateCaption();
+    });
+    updateActions();
+}
+
+QAction *TfrmMain::makeAction(const QString &name, const QString &caption, const QString &hint, const QKeySequence &shortcut)
+{
+    auto *a = new QAction(caption, this);
+    a->setObjectName(name);
+    a->setStatusTip(hint);
+    a->setToolTip(hint.isEmpty() ? QString(caption).remove(QLatin1Char('&')) : hint);
+    if (!shortcut.isEmpty())
+        a->setShortcut(shortcut);
+    m_actions.insert(name, a);
+    return a;
+}
+
+QAction *TfrmMain::action(const QString &name) const
+{
+    return m_actions.value(name);
+}
+
+void TfrmMain::createActions()
+{
+    QStyle *st = style();
+    makeAction(QStringLiteral("actNew"), QStringLiteral("&Nuevo"), QStringLiteral("Crea un Veltaro nuevo"), QKeySequence(Qt::CTRL | Qt::Key_U))
+        ->setIcon(st->standardIcon(QStyle::SP_FileIcon));
+    makeAction(QStringLiteral("actOpen"), QStringLiteral("&Abrir..."), QStringLiteral("Abrir un Veltaro"), QKeySequence(Qt::CTRL | Qt::Key_A))
+        ->setIcon(st->standardIcon(QStyle::SP_DialogOpenButton));
+    makeAction(QStringLiteral("actSave"), QStringLiteral("&Guardar"), QStringLiteral("Guarda el Veltaro actual"), QKeySequence(Qt::CTRL | Qt::Key_G))
+        ->setIcon(st->standardIcon(QStyle::SP_DialogSaveButton));
+    makeAction(QStringLiteral("actSaveAs"), QStringLiteral("G&uardar como..."), QStringLiteral("Guarda el plan actual con un nombre distinto"));
+    makeAction(QStringLiteral("actClose"), QStringLiteral("&Cerrar"), QStringLiteral("Cierra el Veltaro abierto"));
+    makeAction(QStringLiteral("actProperties"), QStringLiteral("&Propiedades"), QStringLiteral("Modifica las propiedades del plan y la empresa"))
+        ->setIcon(ImageList::icon(4));
+    makeAction(QStringLiteral("actPreview"), QStringLiteral("&Vista preliminar"), QStringLiteral("Vista preliminar del informe"))
+        ->setIcon(st->standardIcon(QStyle::SP_FileDialogContentsView));
+    makeAction(QStringLiteral("actPrint"), QStringLiteral("&Imprimir"), QStringLiteral("Imprimir informe"), QKeySequence(Qt::CTRL | Qt::Key_P))
+        ->setIcon(ImageList::icon(3));
+    makeAction(QStringLiteral("ExportPDF"), QStringLiteral("P&DF"), QStringLiteral("Exportar informe a PDF"));
+    makeAction(QStringLiteral("ExportWord"), QStringLiteral("&Word"), QStringLiteral("Exportar informe a Word"));
+    makeAction(QStringLiteral("actPowerPoint"), QStringLiteral("&PowerPoint"), QStringLiteral("Exportar el plan a Microsoft PowerPoint"));
+    makeAction(QStringLiteral("actHelp"), QStringLiteral("A&yuda"), QStringLiteral("Ayuda en línea"), QKeySequence(Qt::Key_F1))
+        ->setIcon(st->standardIcon(QStyle::SP_DialogHelpButton));
+    makeAction(QStringLiteral("actOptions"), QStringLiteral("&Opciones"), QStringLiteral("Opciones del programa"));
+    makeAction(QStringLiteral("actCut"), QStringLiteral("Cor&tar"), QString(), QKeySequence(Qt::CTRL | Qt::Key_X));
+    makeAction(QStringLiteral("actCopy"), QStringLiteral("&Copiar"), QString(), QKeySequence(Qt::CTRL | Qt::Key_C));
+    makeAction(QStringLiteral("actPaste"), QStringLiteral("&Pegar"), QString(), QKeySequence(Qt::CTRL | Qt::Key_V));
+    makeAction(QStringLiteral("actExit"), QStringLiteral("&Salir"), QStringLiteral("Salir"));
+    makeAction(QStringLiteral("actWelcome"), QStringLiteral("&Pantalla de bienvenida"), QStringLiteral("Muestra la pantalla de bienvenida"));
+    makeAction(QStringLiteral("actCheckUpdate"), QStringLiteral("&Comprobar si existe una actualización"),
+               QStringLiteral("Comprueba si existe una versión nueva del programa"));
+    makeAction(QStringLiteral("actHelpIndex"), QStringLiteral("&Índice de la ayuda"), QStringLiteral("Índice de la ayuda"));
+    makeAction(QStringLiteral("actVisitQvo"), QStringLiteral("&Visitar Qvo en Internet"), QStringLiteral("Visitar Qvo en Internet"));
+    makeAction(QStringLiteral("actSupport"), QStringLiteral("&Soporte técnico"), QStringLiteral("Soporte técnico"));
+    makeAction(QStringLiteral("actAbout"), QStringLiteral("&Acerca de..."), QStringLiteral("Acerca de Qvo Veltaro"));
+    // The cut, copy and paste shortcuts belong to the focused editor; the actions only offer them
+    // in the menu.
+    for (const char *n : {"actCut", "actCopy", "actPaste"})
+        action(QString::fromLatin1(n))->setShortcutContext(Qt::WidgetShortcut);
+
+    connect(action(QStringLiteral("actNew")), &QAction::triggered, this, &TfrmMain::actNewExecute);
+    connect(action(QStringLiteral("actOpen")), &QAction::triggered, this, &TfrmMain::actOpenExecute);
+    connect(action(QStringLiteral("actSave")), &QAction::triggered, this, [this] { actSaveExecute(); });
+    connect(action(QStringLiteral("actSaveAs")), &QAction::triggered, this, [this] { actSaveAsExecute(); });
+    connect(action(QStringLiteral("actClose")), &QAction::triggered, this, &TfrmMain::actCloseExecute);
+    connect(action(QStringLiteral("actHelp")), &QAction::triggered, this, &TfrmMain::actHelpExecute);
+    connect(action(QStringLiteral("actHelpIndex")), &QAction::triggered, this, [this] { openHelpTopic(0); });
+    connect(action(QStringLiteral("actOptions")), &QAction::triggered, this, &TfrmMain::actOptionsExecute);
+    connect(action(QStringLiteral("actExit")), &QAction::triggered, this, &QWidget::close);
+    connect(action(QStringLiteral("actCut")), &QAction::triggered, this, [this] { editClipboard("cut"); });
+    connect(action(QStringLiteral("actCopy")), &QAction::triggered, this, [this] { editClipboard("copy"); });
+    connect(action(QStringLiteral("actPaste")), &QAction::triggered, this, [this] { editClipboard("paste"); });
+    connect(action(QStringLiteral("actWelcome")), &QAction::triggered, this, [this] { m_app.services().showWelcome(this); });
+    connect(action(QStringLiteral("actCheckUpdate")), &QAction::triggered, this, [this] { m_app.services().checkForUpdateNow(this); });
+    connect(action(QStringLiteral("actVisitQvo")), &QAction::triggered, this, [this] { m_app.OpenLink(QStringLiteral("qvo")); });
+    connect(action(QStringLiteral("actSupport")), &QAction::triggered, this, [this] { m_app.OpenLink(QStringLiteral("soporte")); });
+    connect(action(QStringLiteral("actAbout")), &QAction::triggered, this, [this] { m_app.ShowAbout(this); });
+}
+
+void TfrmMain::createMenus()
+{
+    QMenuBar *bar = menuBar();
+    bar->setObjectName(QStringLiteral("Menú"));
+    QMenu *file = bar->addMenu(QStringLiteral("&Archivo"));
+    file->addAction(action(QStringLiteral("actNew")));
+    file->addAction(action(QStringLiteral("actOpen")));
+    m_recentMenu = file->addMenu(QStringLiteral("A&brir reciente"));
+    file->addAction(action(QStringLiteral("actSave")));
+    file->addAction(action(QStringLiteral("actSaveAs")));
+    file->addAction(action(QStringLiteral("actClose")));
+    QMenu *exp = file->addMenu(QStringLiteral("&Exportar"));
+    exp->addAction(action(QStringLiteral("ExportPDF")));
+    exp->addAction(action(QStringLiteral("ExportWord")));
+    exp->addAction(action(QStringLiteral("actPowerPoint")));
+    file->addSeparator();
+    file->addAction(action(QStringLiteral("actPreview")));
+    file->addAction(action(QStringLiteral("actPrint")));
+    file->addSeparator();
+    file->addAction(action(QStringLiteral("actExit")));
+
+    QMenu *edit = bar->addMenu(QStringLiteral("&Edición"));
+    edit->addAction(action(QStringLiteral("actCut")));
+    edit->addAction(action(QStringLiteral("actCopy")));
+    edit->addAction(action(QStringLiteral("actPaste")));
+
+    QMenu *view = bar->addMenu(QStringLiteral("&Ver"));
+    view->addAction(action(QStringLiteral("actWelcome")));
+    QMenu *bars = view->addMenu(QStringLiteral("&Barras de herramientas"));
+    bars->setObjectName(QStringLiteral("menuBars"));
+
+    QMenu *tools = bar->addMenu(QStringLiteral("&Herramientas"));
+    tools->addAction(action(QStringLiteral("actCheckUpdate")));
+    tools->addAction(action(QStringLiteral("actOptions")));
+
+    QMenu *help = bar->addMenu(QStringLiteral("&?"));
+    help->addAction(action(QStringLiteral("actHelp")));
+    help->addAction(action(QStringLiteral("actHelpIndex")));
+    help->addSeparator();
+    help->addAction(action(QStringLiteral("actVisitQvo")));
+    help->addAction(action(QStringLiteral("actSupport")));
+    help->addSeparator();
+    help->addAction(action(QStringLiteral("actAbout")));
+    connect(m_recentMenu, &QMenu::aboutToShow, this, [this] { m_recentMenu->setEnabled(true); });
+}
+
+void TfrmMain::createToolBars()
+{
+    m_mainBar = addToolBar(QStringLiteral("Principal"));
+    m_mainBar->setObjectName(QStringLiteral("Principal"));
+    m_mainBar->setIconSize(QSize(16, 16));
+    m_mainBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_mainBar->addAction(action(QStringLiteral("actOpen")));
+    m_mainBar->addAction(action(QStringLiteral("actSave")));
+    m_mainBar->addAction(action(QStringLiteral("actPreview")));
+    m_mainBar->addAction(action(QStringLiteral("actPrint")));
+    m_mainBar->addSeparator();
+    m_mainBar->addAction(action(QStringLiteral("actProperties")));
+    m_mainBar->addAction(action(QStringLiteral("actHelp")));
+
+    addToolBarBreak();
+    m_helpBar = addToolBar(QStringLiteral("Ayuda"));
+    m_helpBar->setObjectName(QStringLiteral("Ayuda"));
+    auto *box = new QWidget(m_helpBar);
+    auto *lay = new QHBoxLayout(box);
+    lay->setContentsMargins(6, 3, 6, 3);
+    m_helpIcon = new QLabel(box);
+    m_helpLabel = new QLabel(box);
+    m_helpLabel->setWordWrap(false);
+    m_helpLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    lay->addWidget(m_helpIcon);
+    lay->addWidget(m_helpLabel, 1);
+    box->setAutoFillBackground(true);
+    box->setObjectName(QStringLiteral("helpBarBox"));
+    box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_helpBar->addWidget(box);
+
+    QMenu *bars = menuBar()->findChild<QMenu *>(QStringLiteral("menuBars"));
+    QAction *principal = m_mainBar->toggleViewAction();
+    principal->setText(QStringLiteral("P&rincipal"));
+    QAction *ayuda = m_helpBar->toggleViewAction();
+    ayuda->setText(QStringLiteral("&Ayuda"));
+    bars->addAction(principal);
+    bars->addAction(ayuda);
+}
+
+void TfrmMain::createWorkspace()
+{
+    m_central = new QWidget(this);
+    auto *outer = new QVBoxLayout(m_central);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_mainPanel = new QWidget(m_central);
+    m_mainPanel->setObjectName(QStringLiteral("MainPanel"));
+    auto *lay = new QHBoxLayout(m_mainPanel);
+    lay->setContentsMargins(0, 0, 0, 0);
+    m_splitter = new QSplitter(Qt::Horizontal, m_mainPanel);
+    m_splitter->setChildrenCollapsible(false);
+    m_treeView = new QTreeWidget(m_splitter);
+    m_treeView->setObjectName(QStringLiteral("TreeView"));
+    m_treeView->setHeaderHidden(true);
+    m_treeView->setIndentation(10);
+    m_treeView->setRootIsDecorated(true);
+    m_treeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_treeView->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_treeView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_treeView->setUniformRowHeights(true);
+    m_treeView->setIconSize(QSize(16, 16));
+    m_treeView->setMouseTracking(true);
+    m_treeView->setMinimumWidth(101);
+    m_treeView->setEnabled(false);
+    m_panelHost = new QWidget(m_splitter);
+    m_panelHost->setObjectName(QStringLiteral("PanelHost"));
+    auto *hostLay = new QVBoxLayout(m_panelHost);
+    hostLay->setContentsMargins(0, 0, 0, 0);
+    m_splitter->addWidget(m_treeView);
+    m_splitter->addWidget(m_panelHost);
+    m_splitter->setStretchFactor(0, 0);
+    m_splitter->setStretchFactor(1, 1);
+    lay->addWidget(m_splitter);
+    outer->addWidget(m_mainPanel);
+    m_mainPanel->setVisible(false);
+    setCentralWidget(m_central);
+
+    m_treeWidth = m_cfg.ReadUser(QStringLiteral("NavBarWidth"), DefaultNavBarWidth).toInt();
+    if (m_treeWidth <= 100)
+        m_treeWidth = DefaultNavBarWidth;
+    m_splitter->setSizes({m_treeWidth, 1000});
+    connect(m_splitter, &QSplitter::splitterMoved, this, &TfrmMain::onSplitterMoved);
+    connect(m_treeView, &QTreeWidget::currentItemChanged, this, &TfrmMain::onTreeCurrentChanged);
+}
+
+void TfrmMain::createStatusBar()
+{
+    m_status = new QLabel(QStringLiteral("Bienvenido"), this);
+    m_status->setObjectName(QStringLiteral("StatusText"));
+    m_progress = new QProgressBar(this);
+    m_progress->setFixedWidth(120);
+    m_progress->setRange(0, 100);
+    m_progress->setValue(0);
+    m_progress->setTextVisible(false);
+    m_progress->setMaximumHeight(14);
+    m_spare = new QLabel(this);
+    m_spare->setFixedWidth(100);
+    m_keyboard = new QLabel(QStringLiteral("INS"), this);
+    m_keyboard->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral(" MAY NUM SCRL SOB ")));
+    m_keyboard->setAlignment(Qt::AlignCenter);
+    statusBar()->addWidget(m_status, 1);
+    statusBar()->addPermanentWidget(m_progress);
+    statusBar()->addPermanentWidget(m_spare);
+    statusBar()->addPermanentWidget(m_keyboard);
+}
+
+bool TfrmMain::planOpen() const
+{
+    return m_file && m_file->IsOpen();
+}
+
+void TfrmMain::updateActions()
+{
+    const bool open = planOpen();
+    const bool modified = open && m_dtm && m_dtm->Modified();
+    action(QStringLiteral("actClose"))->setEnabled(open);
+    action(QStringLiteral("actSaveAs"))->setEnabled(open);
+    action(QStringLiteral("actSave"))->setEnabled(modified);
+    // The plan properties, the report, its printing and exports come with their own windows.
+    for (const char *n : {"actProperties", "actPreview", "actPrint", "ExportPDF", "ExportWord", "actPowerPoint"})
+        action(QString::fromLatin1(n))->setEnabled(false);
+    action(QStringLiteral("actWelcome"))->setEnabled(m_app.services().hasWelcomeScreen());
+    action(QStringLiteral("actCheckUpdate"))->setEnabled(m_app.services().hasUpdateCheck());
+    m_treeView->setEnabled(open);
+    m_recentMenu->setEnabled(true);
+}
+
+void TfrmMain::rebuildRecentMenu()
+{
+    m_recentMenu->clear();
+    for (int i = 0; i < m_recentFiles.size(); ++i) {
+        const QString path = m_recentFiles.at(i);
+        QAction *a = m_recentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(FileBaseName(path)));
+        a->setStatusTip(path);
+        a->setToolTip(path);
+        connect(a, &QAction::triggered, this, [this, path] { OpenRecent(path); });
+    }
+    if (m_recentFiles.isEmpty())
+        m_recentMenu->addAction(QStringLiteral("(vacío)"))->setEnabled(false);
+}
+
+void TfrmMain::AddRecentFile(const QString &path)
+{
+    if (path.isEmpty() || QFileInfo(path).fileName().compare(QStringLiteral("Defecto.dat"), Qt::CaseInsensitive) == 0)
+        return;
+    const QString full = QFileInfo(path).absoluteFilePath();
+    m_cfg.WriteUser(QStringLiteral("LastFilename"), full);
+    m_recentFiles.removeAll(full);
+    m_recentFiles.prepend(full);
+    while (m_recentFiles.size() > 5)
+        m_recentFiles.removeLast();
+    if (!m_shuttingDown)
+        rebuildRecentMenu();
+}
+
+void TfrmMain::LoadQuickHelp(const QString &path)
+{
+    m_quickHelp = TQvoApp::LoadQuickHelp(path);
+}
+
+// Status display.
+
+void TfrmMain::SetReady()
+{
+    SetStatusText(QStringLiteral("Listo"));
+    SetProgress(0);
+}
+
+void TfrmMain::SetProgress(int percent)
+{
+    m_progress->setValue(std::clamp(percent, 0, 100));
+}
+
+void TfrmMain::SetStatus(int percent, const QString &text)
+{
+    SetStatusText(text);
+    SetProgress(percent);
+}
+
+void TfrmMain::SetStatusText(const QString &text)
+{
+    m_lastStatus = text.isEmpty() ? QStringLiteral("Listo") : text;
+    m_status->setText(m_lastStatus);
+    m_status->repaint();
+}
+
+QString TfrmMain::statusText() const
+{
+    return m_status->text();
+}
+
+int TfrmMain::progress() const
+{
+    return m_progress->value();
+}
+
+// Help bar.
+
+void TfrmMain::ShowMessage(const QString &text)
+{
+    QApplication::beep();
+    m_helpLabel->setText(QString(text).replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    m_helpLabel->setToolTip(m_helpLabel->text());
+    m_helpIcon->setPixmap(ImageList::icon(50).pixmap(16, 16));
+    QWidget *box = m_helpLabel->parentWidget();
+    QPalette pal = box->palette();
+    pal.setColor(QPalette::Window, QApplication::palette().color(QPalette::ToolTipBase));
+    pal.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::ToolTipText));
+    box->setPalette(pal);
+    m_helpBar->setVisible(true);
+    m_messageShown = true;
+}
+
+void TfrmMain::ClearMessage()
+{
+    if (!m_messageShown)
+        return;
+    m_helpLabel->setText(m_helpText);
+    m_helpLabel->setToolTip(m_helpText);
+    m_helpIcon->setPixmap(ImageList::icon(38).pixmap(16, 16));
+    m_helpLabel->parentWidget()->setPalette(QPalette());
+    m_messageShown = false;
+}
+
+void TfrmMain::SetHelpText(const QString &text)
+{
+    ClearMessage();
+    m_helpText = text;
+    m_helpLabel->setText(text);
+    m_helpLabel->setToolTip(text);
+    m_helpIcon->setPixmap(ImageList::icon(38).pixmap(16, 16));
+}
+
+QString TfrmMain::helpBarText() const
+{
+    return m_helpLabel->text();
+}
+
+void TfrmMain::ShowQuickHelp(int index)
+{
+    if (index == 0)
+        SetHelpText(QString());
+    else if (index > 0 && index < m_quickHelp.size())
+        SetHelpText(m_quickHelp.at(index));
+}
+
+// Plan state.
+
+void TfrmMain::UpdateCaption(const QString &planName)
+{
+    const QString title = m_app.Title();
+    if (planName.isEmpty())
+        setWindowTitle(title);
+    else if (planName.compare(QStringLiteral("Defecto"), Qt::CaseInsensitive) == 0)
+        setWindowTitle(QStringLiteral("Sin título - ") + title);
+    else
+        setWindowTitle(planName + QStringLiteral(" - ") + title);
+    setWindowModified(false);
+}
+
+void TfrmMain::UpdateCaption()
+{
+    if (!planOpen()) {
+        UpdateCaption(QString());
+        return;
+    }
+    const QString name = m_file->FileName().isEmpty() ? QStringLiteral("Defecto") : m_file->GetPlanName();
+    UpdateCaption(name);
+    if (m_dtm && m_dtm->Modified())
+        setWindowTitle(QStringLiteral("* ") + windowTitle());
+}
+
+void TfrmMain::TakeOverPlan()
+{
+    UpdateCaption(m_file->GetPlanName());
+    m_tree->BuildTree();
+    m_mainPanel->setVisible(true);
+    m_treeView->setEnabled(true);
+    m_dtm->SetModified(false);
+    if (TNodeInfo *def = m_tree->DefaultNode())
+        ShowNode(def);
+    updateActions();
+}
+
+void TfrmMain::DropPlan(const QString &path)
+{
+    if (m_currentPanel)
+        m_currentPanel->HidePanel();
+    m_currentPanel = nullptr;
+    if (m_tree)
+        m_tree->ClearTree();
+    if (!path.isEmpty())
+        AddRecentFile(path);
+    SetHelpText(OpenHint);
+    SetStatusText(QStringLiteral("Plan cerrado"));
+    m_mainPanel->setVisible(false);
+    m_treeView->setEnabled(false);
+    UpdateCaption(QString());
+    updateActions();
+}
+
+bool TfrmMain::CanClosePlan()
+{
+    if (!planOpen())
+        return true;
+    if (!settlePendingEdits(*m_dtm))
+        return false;
+    if (m_currentPanel && !m_currentPanel->CanLeave())
+        return false;
+    if (!m_dtm->Modified())
+        return true;
+    switch (m_ctx.messages->AskYesNoCancel(QStringLiteral("Cerrar"), QStringLiteral("El Veltaro ha sido modificado"),
+                                           QStringLiteral("¿Desea guardar los cambios?"))) {
+    case Answer::Yes:
+        // A save that fails or is cancelled keeps the plan open: nothing is lost.
+        return saveGuarded([this] { return m_file->SavePlan(); });
+    case Answer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TfrmMain::saveGuarded(const std::function<bool()> &save)
+{
+    bool saved = false;
+    try {
+        saved = save();
+    } catch (const Error &e) {
+        m_ctx.messages->ErrorBox(QStringLiteral("No se ha podido guardar el plan"), e.message());
+    } catch (const std::exception &e) {
+        m_ctx.messages->ErrorBox(QStringLiteral("No se ha podido guardar el plan"), QString::fromLocal8Bit(e.what()));
+    }
+    QApplication::restoreOverrideCursor();
+    updateActions();
+    return saved;
+}
+
+void TfrmMain::OpenRecent(const QString &path)
+{
+    if (!m_file || !CanClosePlan())
+        return;
+    runGuarded(*m_ctx.messages, [&] { m_file->OpenFile(path); });
+    updateActions();
+}
+
+void TfrmMain::actNewExecute()
+{
+    if (!m_file || !CanClosePlan())
+        return;
+    runGuarded(*m_ctx.messages, [&] {
+        m_file->ClosePlan();
+        UpdateCaption(QString());
+        if (m_file->NewPlan()) {
+            UpdateCaption(QStringLiteral("Defecto"));
+            // The new-plan wizard ("ShowWizard") comes with its own window.
+        }
+    });
+    updateActions();
+}
+
+void TfrmMain::actOpenExecute()
+{
+    if (!m_file || !CanClosePlan())
+        return;
+    runGuarded(*m_ctx.messages, [&] { m_file->OpenWithDialog(); });
+    updateActions();
+}
+
+bool TfrmMain::actSaveExecute()
+{
+    if (!planOpen())
+        return false;
+    if (!settlePendingEdits(*m_dtm) || (m_currentPanel && !m_currentPanel->CanLeave()))
+        return false;
+    const bool saved = saveGuarded([this] { return m_file->SavePlan(); });
+    if (saved)
+        UpdateCaption(m_file->GetPlanName());
+    return saved;
+}
+
+bool TfrmMain::actSaveAsExecute()
+{
+    if (!planOpen())
+        return false;
+    if (!settlePendingEdits(*m_dtm) || (m_currentPanel && !m_currentPanel->CanLeave()))
+        return false;
+    const bool saved = saveGuarded([this] { return m_file->SavePlanAs(); });
+    UpdateCaption();
+    return saved;
+}
+
+void TfrmMain::actCloseExecute()
+{
+    if (!m_file || !CanClosePlan())
+        return;
+    runGuarded(*m_ctx.messages, [&] { m_file->ClosePlan(); });
+    UpdateCaption(QString());
+    updateActions();
+}
+
+void TfrmMain::actOptionsExecute()
+{
+    TfrmOptions dlg(m_cfg, this);
+    dlg.exec();
+}
+
+void TfrmMain::editChapters()
+{
+    if (!planOpen())
+        return;
+    const int shownChapter = [this] {
+        for (TNodeInfo *r : m_tree->NodeRecords())
+            if (r->Panel() && r->Panel() == m_currentPanel)
+                return r->ChapterId;
+        return 0;
+    }();
+    bool changed = false;
+    runGuarded(*m_ctx.messages, [&] {
+        TfrmChapters dlg(m_ctx, this);
+        dlg.exec();
+        changed = dlg.structureChanged();
+    });
+    if (!changed)
+        return;
+    // The chapter panels are about to go: the one on show is dropped first.
+    if (m_currentPanel)
+        m_currentPanel->HidePanel();
+    m_currentPanel = nullptr;
+    m_tree->RebuildChapterNodes();
+    TNodeInfo *next = m_tree->DefaultNode();
+    for (TNodeInfo *r : m_tree->NodeRecords())
+        if (r->Kind == NodeKind::Chapter && r->ChapterId == shownChapter && shownChapter)
+            next = r;
+    if (next)
+        ShowNode(next);
+}
+
+// Help.
+
+void TfrmMain::openHelpTopic(int context)
+{
+    QString page;
+    if (context > 0)
+        page = FindProgramFile(QStringLiteral("help/%1.html").arg(context));
+    // Every chapter topic without a page of its own shares the page on writing the plan.
+    if (page.isEmpty() && context > 5400 && context < 5500)
+        page = FindProgramFile(QStringLiteral("help/5401.html"));
+    if (page.isEmpty())
+        page = FindProgramFile(QStringLiteral("help/index.html"));
+    if (page.isEmpty() || !m_app.OpenDocument(page))
+        m_ctx.messages->WarnBox(QStringLiteral("No disponible"), QStringLiteral("No se ha encontrado la ayuda del programa."));
+}
+
+void TfrmMain::actHelpExecute()
+{
+    openHelpTopic(m_currentPanel ? m_currentPanel->HelpContext() : 0);
+}
+
+void TfrmMain::editClipboard(const char *slot)
+{
+    if (QWidget *w = QApplication::focusWidget())
+        QMetaObject::invokeMethod(w, slot);
+}
+
+// Tree and panels.
+
+void TfrmMain::onTreeCurrentChanged(QTreeWidgetItem *current, QTreeWidgetItem *previous)
+{
+    if (m_reverting || !current || !m_tree)
+        return;
+    TNodeInfo *record = TLeftPanel::recordOf(current);
+    bool allowed = record && record->isSelectable();
+    if (allowed && m_currentPanel && current != previous && !m_showingNode) {
+        TNodeInfo *shown = nullptr;
+        for (TNodeInfo *r : m_tree->NodeRecords())
+            if (r->Panel() == m_currentPanel)
+                shown = r;
+        if (shown != record)
+            allowed = m_currentPanel->CanLeave();
+    }
+    if (!allowed) {
+        // The selection stays where it was.
+        m_reverting = true;
+        m_treeView->setCurrentItem(previous);
+        m_reverting = false;
+        return;
+    }
+    QTimer::singleShot(0, this, &TfrmMain::showSelectedNode);
+}
+
+void TfrmMain::showSelectedNode()
+{
+    if (!m_tree)
+        return;
+    TNodeInfo *record = TLeftPanel::recordOf(m_treeView->currentItem());
+    if (record && record->isSelectable() && (!m_currentPanel || record->Panel() != m_currentPanel))
+        ShowNode(record);
+}
+
+void TfrmMain::ShowNode(TNodeInfo *record)
+{
+    if (m_showingNode || !record)
+        return;
+    m_showingNode = true;
+    m_central->setUpdatesEnabled(false);
+    if (m_currentPanel)
+        m_currentPanel->HidePanel();
+    m_currentPanel = nullptr;
+    try {
+        m_currentPanel = record->ShowPanel(m_panelHost);
+        ShowQuickHelp(record->GetQuickHelp());
+    } catch (const Error &e) {
+        m_currentPanel = nullptr;
+        record->MarkFailed();
+        m_ctx.messages->ErrorBox(QStringLiteral("No se puede mostrar el panel"), e.message());
+    } catch (const std::exception &e) {
+        m_currentPanel = nullptr;
+        record->MarkFailed();
+        m_ctx.messages->ErrorBox(QStringLiteral("No se puede mostrar el panel"), QString::fromLocal8Bit(e.what()));
+    }
+    if (!m_currentPanel && record->Kind == NodeKind::Failed) {
+        if (QTreeWidgetItem *item = m_tree->itemOf(record))
+            item->setFlags(item->flags() & ~Qt::ItemIsSelectable);
+    }
+    m_central->setUpdatesEnabled(true);
+    m_showingNode = false;
+    QTreeWidgetItem *item = m_tree->itemOf(record);
+    if (item && m_treeView->currentItem() != item) {
+        m_reverting = true;
+        m_treeView->setCurrentItem(item);
+        m_reverting = false;
+    }
+}
+
+bool TfrmMain::acceptTreeWidth(int width) const
+{
+    return width > 100 && this->width() - width > MinWidth;
+}
+
+void TfrmMain::onSplitterMoved()
+{
+    const int w = m_splitter->sizes().value(0);
+    if (acceptTreeWidth(w)) {
+        m_treeWidth = w;
+        return;
+    }
+    const int total = m_splitter->sizes().value(0) + m_splitter->sizes().value(1);
+    const QSignalBlocker block(m_splitter);
+    m_splitter->setSizes({m_treeWidth, std::max(0, total - m_treeWidth)});
+}
+
+// Files.
+
+QString TfrmMain::askOpenFileName()
+{
+    if (openDialogHook)
+        return openDialogHook();
+    const QString dir = m_recentFiles.isEmpty() ? QDir::homePath() : QFileInfo(m_recentFiles.first()).absolutePath();
+    return QFileDialog::getOpenFileName(this, QStringLiteral("Abrir"), dir, QStringLiteral("Veltaro (*.vtx)"));
+}
+
+QString TfrmMain::askSaveFileName(const QString &current)
+{
+    if (saveDialogHook)
+        return saveDialogHook(current);
+    const QString start = current.isEmpty() ? QDir::home().filePath(QStringLiteral("Sin título.vtx")) : current;
+    return QFileDialog::getSaveFileName(this, QStringLiteral("Guardar como"), start, QStringLiteral("Veltaro (*.vtx)"));
+}
+
+void TfrmMain::setBusy(bool busy)
+{
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void TfrmMain::processEvents()
+{
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// Window life.
+
+void TfrmMain::restorePosition()
+{
+    QSettings &s = m_cfg.userSettings();
+    const QString key = QStringLiteral("Forms/") + objectName();
+    if (s.contains(key + QStringLiteral("Left-int"))) {
+        setGeometry(s.value(key + QStringLiteral("Left-int")).toInt(), s.value(key + QStringLiteral("Top-int")).toInt(),
+                    s.value(key + QStringLiteral("Width-int")).toInt(), s.value(key + QStringLiteral("Height-int")).toInt());
+        if (s.value(key + QStringLiteral("Maximized-bol")).toBool())
+            setWindowState(windowState() | Qt::WindowMaximized);
+    } else if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        // First run: the whole work area of the screen.
+        const QRect area = screen->availableGeometry();
+        setGeometry(area);
+    }
+    if (s.value(QStringLiteral("Forms/") + objectName() + QStringLiteral("Maximized-bol")).toBool())
+        setWindowState(windowState() | Qt::WindowMaximized);
+
+    // Toolbar layout; a new program version starts from the designed layout.
+    const QString version = m_cfg.ReadUser(QStringLiteral("Version"), QString()).toString();
+    if (version == GetProgramVersion())
+        restoreState(s.value(QStringLiteral("Bars/State")).toByteArray());
+    else
+        m_cfg.WriteUser(QStringLiteral("Version"), GetProgramVersion());
+    menuBar()->setVisible(true);
+}
+
+void TfrmMain::savePosition()
+{
+    QSettings &s = m_cfg.userSettings();
+    const QString key = QStringLiteral("Forms/") + objectName();
+    if (isMaximized()) {
+        s.setValue(key + QStringLiteral("Maximized-bol"), true);
+    } else {
+        const QRect g = geometry();
+        s.setValue(key + QStringLiteral("Left-int"), g.x());
+        s.setValue(key + QStringLiteral("Top-int"), g.y());
+        s.setValue(key + QStringLiteral("Width-int"), g.width());
+        s.setValue(key + QStringLiteral("Height-int"), g.height());
+        s.setValue(key + QStringLiteral("Maximized-bol"), false);
+    }
+    s.setValue(QStringLiteral("Bars/State"), saveState());
+}
+
+void TfrmMain::saveSettings()
+{
+    m_cfg.WriteList(QStringLiteral("RecentFiles"), m_recentFiles);
+    m_cfg.WriteUser(QStringLiteral("NavBarWidth"), m_treeWidth);
+    savePosition();
+    m_cfg.sync();
+}
+
+void TfrmMain::closeEvent(QCloseEvent *event)
+{
+    if (!CanClosePlan()) {
+        event->ignore();
+        return;
+    }
+    if (!m_app.services().installerReady() && !m_cfg.ReadUser(QStringLiteral("NoShowOpinion"), false).toBool())
+        m_app.services().offerOpinion(this);
+    m_shuttingDown = true;
+    saveSettings();
+    // The plan's question has been answered: close it while the window can still show it.
+    if (planOpen())
+        runGuarded(*m_ctx.messages, [&] { m_file->ClosePlan(); });
+    if (m_app.services().installerReady())
+        m_app.services().runInstaller();
+    event->accept();
+}
+
+void TfrmMain::firstActivation()
+{
+    m_firstActivation = false;
+    m_app.CloseSplash();
+    if (QScreen *screen = this->screen(); screen && screen->geometry().height() < 750)
+        m_ctx.messages->Inform(QStringLiteral("Atención"),
+                               QStringLiteral("Su resolución de pantalla actual es menor de 1024x768 pixeles. Recuerde que en esta "
+                                              "resolución no podrá acceder correctamente a algunas opciones del programa."),
+                               QString());
+    if (!m_startupFile.isEmpty())
+        OpenRecent(m_startupFile);
+    Q_EMIT startupFinished();
+}
+
+void TfrmMain::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_firstActivation)
+        QTimer::singleShot(0, this, [this] {
+            if (m_firstActivation)
+                firstActivation();
+        });
+    QMainWindow::changeEvent(event);
+}
+
+bool TfrmMain::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::StatusTip: {
+        // Hints go to the status text, with line breaks shown as " - ".
+        const QString tip = static_cast<QStatusTipEvent *>(event)->tip();
+        m_status->setText(tip.isEmpty() ? m_lastStatus : QString(tip).replace(QLatin1Char('\r'), QStringLiteral(" - ")));
+        return true;
+    }
+    case QEvent::Show:
+        if (m_firstShow) {
+            m_firstShow = false;
+            QTimer::singleShot(0, this, [this] {
+                m_app.services().startUpdateCheck(this);
+                if (m_startupFile.isEmpty() && m_cfg.ReadUser(QStringLiteral("ShowStartupForm"), true).toBool())
+                    m_app.services().showWelcome(this);
+                // Window systems that never activate a window (headless displays) still get the
+                // first activation's work once the window is up.
+                if (m_firstActivation)
+                    firstActivation();
+            });
+        }
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::event(event);
+}
+
+bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        auto *ke = static_cast<QKeyEvent *>(event);
+        // The keypad's decimal key types the decimal separator of the plan's locale.
+        if (ke->key() == Qt::Key_Period && (ke->modifiers() & Qt::KeypadModifier) && m_dtm) {
+            const QString sep = variantLocale(m_dtm->country()).decimalPoint();
+            if (sep == QLatin1String(",")) {
+                QKeyEvent comma(ke->type(), Qt::Key_Comma, ke->modifiers(), sep, ke->isAutoRepeat(), ushort(ke->count()));
+                QCoreApplication::sendEvent(watched, &comma);
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+} // namespace veltaro

@@ -1,0 +1,183 @@
+#pragma once
+
+#include "tconfig.h"
+#include "tfrmfile.h"
+#include "tleftpanel.h"
+#include "usermessages.h"
+#include "workspacecontext.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QSplitter;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace veltaro {
+
+class TQvoApp;
+
+// The program's main window: menus, the toolbar "Principal", the help bar, the navigation tree
+// beside the workspace where the panel of the selected node is shown, and the status bar. It
+// runs the plan file commands behind the question whether unsaved changes are to be saved,
+// keeps the recent files, and shows status, progress and the refusals of the data rules.
+class TfrmMain : public QMainWindow, public IStatusDisplay, public IMessageDisplay, public IFileUi
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmMain(TQvoApp &app, QWidget *parent = nullptr);
+    ~TfrmMain() override;
+
+    // The plan's data module and file commands, created after the window.
+    void attach(Tdtm *dtm, TfrmFile *file);
+    // A plan to open at the first activation (the command line).
+    void setStartupFile(const QString &path) { m_startupFile = path; }
+
+    // IStatusDisplay
+    void SetReady() override;
+    void SetProgress(int percent) override;
+    void SetStatus(int percent, const QString &text) override;
+    void SetStatusText(const QString &text) override;
+    // IMessageDisplay
+    void ShowMessage(const QString &text) override;
+    void ClearMessage() override;
+
+    bool CanClosePlan();
+    void OpenRecent(const QString &path);
+    void TakeOverPlan();
+    void DropPlan(const QString &path = {});
+    void UpdateCaption(const QString &planName);
+    void UpdateCaption();
+    void ShowNode(TNodeInfo *record);
+    void SetHelpText(const QString &text);
+    void ShowQuickHelp(int index);
+    void AddRecentFile(const QString &path);
+    const QStringList &RecentFiles() const { return m_recentFiles; }
+    void LoadQuickHelp(const QString &path);
+    const QStringList &QuickHelpTexts() const { return m_quickHelp; }
+
+    // File commands.
+    void actNewExecute();
+    void actOpenExecute();
+    bool actSaveExecute();
+    bool actSaveAsExecute();
+    void actCloseExecute();
+    void actHelpExecute();
+    void actOptionsExecute();
+    // Opens the chapter dialog; rebuilds the chapter nodes when chapters were added or deleted.
+    void editChapters();
+
+    TEmptyPanel *CurrentPanel() const { return m_currentPanel; }
+    TLeftPanel *treeController() const { return m_tree.get(); }
+    QTreeWidget *treeView() const { return m_treeView; }
+    QWidget *workspace() const { return m_mainPanel; }
+    QString helpBarText() const;
+    bool messageShown() const { return m_messageShown; }
+    QString statusText() const;
+    int progress() const;
+    TConfig &config() { return m_cfg; }
+    WorkspaceContext &workspaceContext() { return m_ctx; }
+    QAction *action(const QString &name) const;
+    QMenu *recentMenu() const { return m_recentMenu; }
+    // Accepts a new tree width only when it is above 100 and leaves the panel area at least
+    // 798 pixels.
+    bool acceptTreeWidth(int width) const;
+
+    // Dialogs that tests replace.
+    std::function<QString()> openDialogHook;
+    std::function<QString(const QString &)> saveDialogHook;
+
+    // IFileUi
+    QString askOpenFileName() override;
+    QString askSaveFileName(const QString &current) override;
+    void setProgress(int percent) override { SetProgress(percent); }
+    void setStatus(const QString &text, int percent) override { SetStatus(percent, text); }
+    void setStatusText(const QString &text) override { SetStatusText(text); }
+    void ready() override { SetReady(); }
+    void setBusy(bool busy) override;
+    void processEvents() override;
+    void takeOverPlan() override { TakeOverPlan(); }
+    void dropPlan() override { DropPlan(); }
+    void refreshActions() override { updateActions(); }
+    void addRecentDocument(const QString &path) override { AddRecentFile(path); }
+
+Q_SIGNALS:
+    // The first activation's work is done: the window is usable (with the plan of the command
+    // line open, when there was one).
+    void startupFinished();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createActions();
+    void createMenus();
+    void createToolBars();
+    void createWorkspace();
+    void createStatusBar();
+    QAction *makeAction(const QString &name, const QString &caption, const QString &hint,
+                        const QKeySequence &shortcut = {});
+    void updateActions();
+    void rebuildRecentMenu();
+    void onTreeCurrentChanged(QTreeWidgetItem *current, QTreeWidgetItem *previous);
+    void showSelectedNode();
+    void onSplitterMoved();
+    void firstActivation();
+    void restorePosition();
+    void savePosition();
+    void saveSettings();
+    bool planOpen() const;
+    bool saveGuarded(const std::function<bool()> &save);
+    void openHelpTopic(int context);
+    void editClipboard(const char *slot);
+
+    TQvoApp &m_app;
+    TConfig m_cfg;
+    WorkspaceContext m_ctx;
+    Tdtm *m_dtm = nullptr;
+    TfrmFile *m_file = nullptr;
+    std::unique_ptr<TLeftPanel> m_tree;
+    QPointer<TEmptyPanel> m_currentPanel;
+    QStringList m_quickHelp;
+    QString m_helpText;
+    bool m_messageShown = false;
+    QStringList m_recentFiles;
+    bool m_firstActivation = true;
+    bool m_firstShow = true;
+    bool m_showingNode = false;
+    bool m_shuttingDown = false;
+    bool m_reverting = false;
+    int m_treeWidth = 165;
+    QString m_startupFile;
+    QString m_lastStatus;
+
+    QHash<QString, QAction *> m_actions;
+    QMenu *m_recentMenu = nullptr;
+    QToolBar *m_mainBar = nullptr;
+    QToolBar *m_helpBar = nullptr;
+    QLabel *m_helpIcon = nullptr;
+    QLabel *m_helpLabel = nullptr;
+    QWidget *m_central = nullptr;
+    QWidget *m_mainPanel = nullptr;
+    QSplitter *m_splitter = nullptr;
+    QTreeWidget *m_treeView = nullptr;
+    QWidget *m_panelHost = nullptr;
+    QLabel *m_status = nullptr;
+    QProgressBar *m_progress = nullptr;
+    QLabel *m_spare = nullptr;
+    QLabel *m_keyboard = nullptr;
+};
+
+} // namespace veltaro
