@@ -22,6 +22,17 @@ struct GridColumn
     int width = 0;            // 0: share the free width
     bool readOnly = false;
     bool hidden = false;
+
+    static GridColumn of(const QString &field, const QString &caption = {}, ColumnEditor editor = ColumnEditor::Default,
+                         int width = 0)
+    {
+        GridColumn c;
+        c.field = field;
+        c.caption = caption;
+        c.editor = editor;
+        c.width = width;
+        return c;
+    }
 };
 
 // Item model over a table object, bound live: it follows inserts, deletes, edits and re-reads of
