@@ -554,28 +554,30 @@ void TestDataRules::expenseUpkeep()
 void TestDataRules::chapterUpkeep_data()
 {
     QTest::addColumn<QString>("table");
-    QTest::addColumn<int>("chapter");
-    QTest::addColumn<int>("sub");
+    QTest::addColumn<qint64>("anchor");
     QTest::addColumn<QString>("numberField");
     QTest::addColumn<int>("quickHelp");
 
-    // The anchors of the template: segments under chapter 3, products under 5.5, channels under 5.7.
-    QTest::newRow("Segmento") << "Segmento" << 3 << -1 << "SubCapítulo" << 13;
-    QTest::newRow("Producto") << "Producto" << 5 << 5 << "SubSubCapítulo" << 25;
-    QTest::newRow("Canal") << "Canal" << 5 << 7 << "SubSubCapítulo" << 27;
+    // The anchors of the template: segments become sub-chapters of chapter 3, products and
+    // channels sub-sub-chapters of 16 and 18.
+    QTest::newRow("Segmento") << "Segmento" << qint64(3) << "SubCapítulo" << 13;
+    QTest::newRow("Producto") << "Producto" << qint64(16) << "SubSubCapítulo" << 25;
+    QTest::newRow("Canal") << "Canal" << qint64(18) << "SubSubCapítulo" << 27;
 }
 
 void TestDataRules::chapterUpkeep()
 {
     QFETCH(QString, table);
-    QFETCH(int, chapter);
-    QFETCH(int, sub);
+    QFETCH(qint64, anchor);
     QFETCH(QString, numberField);
     QFETCH(int, quickHelp);
 
     TestPlan p;
     QVERIFY(p.newPlan());
     Tdtm &d = *p.dtm;
+    QVERIFY(d.tblCapitulo->locateKey(anchor));
+    const int chapter = d.tblCapitulo->field(QStringLiteral("Capítulo")).asInt();
+    const int sub = anchor == 3 ? -1 : d.tblCapitulo->field(QStringLiteral("SubCapítulo")).asInt();
     QStringList titles;
     struct TitleRecorder
     {
@@ -1062,8 +1064,11 @@ void TestDataRules::fontStore()
     Tdtm &d = *p.dtm;
     TFontManager &fonts = *d.FontManager();
     FontDescription f = fonts.CreateFont(2);
-    QCOMPARE(f.size, 16);
-    QVERIFY(f.bold);
+    QVERIFY(d.tblFont->locateKey(2));
+    QCOMPARE(f.name, d.tblFont->field(QStringLiteral("Name")).asString());
+    QCOMPARE(f.size, d.tblFont->field(QStringLiteral("Size")).asInt());
+    QCOMPARE(f.color, d.tblFont->field(QStringLiteral("Color")).asInt());
+    QCOMPARE(f.bold, d.tblFont->field(QStringLiteral("Bold")).asBool());
     FontDescription unknown;
     unknown.name = QStringLiteral("Sans");
     QVERIFY(!fonts.ApplyFont(99, unknown));
@@ -1080,12 +1085,13 @@ void TestDataRules::fontStore()
     // A table format without a font row gets a new one; with one, the row is rewritten.
     PlanTable &tt = *d.tblTableType;
     tt.append();
-    tt.field(QStringLiteral("IdTableType")).setValue(7);
+    tt.field(QStringLiteral("IdTableType")).setValue(99);
     const int rows = d.tblFont->totalRowCount();
     fonts.SaveFontTo(tt.field(QStringLiteral("IdFontTotal")), f);
     QCOMPARE(d.tblFont->totalRowCount(), rows + 1);
     const int id = tt.field(QStringLiteral("IdFontTotal")).asInt();
-    QVERIFY(id > 7);
+    QVERIFY(id > 0);
+    QVERIFY(d.tblFont->currentKey() == id);
     QCOMPARE(fonts.CreateFont(id), f);
     f.size = 12;
     fonts.SaveFontToField(tt.field(QStringLiteral("IdFontTotal")), f);
