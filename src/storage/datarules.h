@@ -1,12 +1,15 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QVariant>
 
 namespace veltaro {
 
 class Field;
 class PlanTable;
 class Tdtm;
+struct PlanRow;
 
 // The data rules of a plan: the steps every post and delete runs (modified flag, invalidation of
 // the result tables, listeners, help bar), defaults of new rows, checks that refuse a value or a
@@ -20,6 +23,11 @@ class Tdtm;
 // values); callers catch SilentAbort and do nothing more. A failure of the database while
 // posting is shown the same way, except for the tables whose errors go to the general error
 // handling (Empresa, Capítulo, ChartType, TableType, Versión, Font), which get the Error itself.
+//
+// Rows the rules create or delete on their own (sales of a price, evolution and staff rows,
+// cascades) are written with SQL and brought into the table objects by key; the rules such a
+// row's own post or delete would run are run with it. So they work whatever range a window has
+// put on the table, and a post stays quick in a large plan.
 class DataRules
 {
 public:
@@ -30,11 +38,50 @@ public:
     // Shows the text as a refusal and cancels the operation at hand.
     [[noreturn]] void refuse(const QString &text) const;
 
+    // Deletes one row with the rules a user's delete of it runs (its cascade before, the common
+    // steps after), whether or not the table shows it.
+    void deleteRow(PlanTable &table, qint64 key);
+    // Deletes the sales rows of a price row (of its product and member of the price dimension).
+    void deleteSalesOf(const PlanRow &price);
+    // Appends the missing sales rows of a price row: one per plan year (only year 1 when sales
+    // are entered for the first year) with the price's product and member of the dimension,
+    // with their evolution rows. The new IdVenta values.
+    QList<qint64> createSalesOf(const PlanRow &price);
+    // Appends the missing staff rows (department, position, year) for the plan years staff is
+    // entered for, with 1 person in every month.
+    void createStaffRows(const QVariant &department, qint64 position);
+    // Keeps the evolution rows of an expense in step with its group, first month and
+    // periodicity.
+    void expenseUpkeep(qint64 gasto);
+    // Inserts the missing evolution rows of a parent (years 2 … AñosPlan) with SQL only; the
+    // caller brings them into the table object. Their rowids.
+    QList<qint64> addMissingEvolutionRows(PlanTable &evolution, qint64 parent, const QString &parentField);
+
 private:
     void attachCommonSteps();
+    void attachDefaults();
+    void attachBeforeInsert();
+    void attachFieldChecks();
+    void attachBeforePost();
+    void attachAfterPost();
+    void attachDeletes();
+    void attachDerivedFields();
+
     void commonAfterPost(PlanTable &table);
+    void beforeDeleteRow(PlanTable &table, const PlanRow &row);
+    void afterDeleteRow(PlanTable &table);
+    void chapterUpkeep(PlanTable &table);
+    void deleteChapterOf(PlanTable &table, const PlanRow &row);
+    void deleteRowsWhere(PlanTable &table, const QString &field, const QVariant &value, bool firstWhenGone);
+    void financiacionBeforePost(PlanTable &table);
+    void inversionBeforePost(PlanTable &table);
+    void unlinkGrantFromOthers(qint64 inversion, const QVariant &financiacion);
+    void walkEvolutionYears(PlanTable &evolution, PlanTable &naturalMaster);
+    bool isFormationExpense() const;
 
     Tdtm &m_dtm;
+    // True while the rules themselves post investments to take a grant away from them.
+    bool m_unlinkingGrants = false;
 };
 
 } // namespace veltaro

@@ -556,6 +556,39 @@ void PlanTable::refreshRecord()
     emitReset();
 }
 
+void PlanTable::refreshRows(const QList<qint64> &rowids)
+{
+    if (!isOpen() || rowids.isEmpty())
+        return;
+    if (m_state == DataSetState::Edit && rowids.contains(currentKey()))
+        cancel();
+    const qint64 key = currentKey();
+    const int pos = m_cur;
+    Statement s = database().cached(selectSql().replace(QStringLiteral(" ORDER BY"),
+                                                        QStringLiteral(" WHERE rowid = ? ORDER BY")));
+    for (qint64 rowid : rowids) {
+        s.reset();
+        s.bind(1, rowid);
+        std::unique_ptr<PlanRow> fresh = s.step() ? readRow(s) : nullptr;
+        std::unique_ptr<PlanRow> old = takeRow(rowid);
+        if (m_context.inTransaction()) {
+            if (old)
+                m_context.recordRemoved(this, std::move(old));
+            if (fresh)
+                m_context.recordInserted(this, rowid);
+        }
+        if (fresh)
+            placeRow(std::move(fresh));
+    }
+    s.reset();
+    rebuildView();
+    const PlanRow *row = m_byKey.value(key, nullptr);
+    setCurrentRow(row, pos);
+    if (m_state == DataSetState::Insert)
+        m_insertPos = std::min(m_insertPos, recordCount());
+    emitReset();
+}
+
 int PlanTable::recordCount() const
 {
     return m_viewIsAll ? int(m_rows.size()) : int(m_view.size());

@@ -202,6 +202,11 @@ public:
     void refresh();
     // Re-reads the current row from the database (database defaults, values set by triggers).
     void refreshRecord();
+    // Brings rows that SQL statements inserted, changed or deleted into memory by key, without
+    // re-reading the whole table: each rowid is read again, or dropped when it is gone. The
+    // current row stays (or the one at its position when it went); a pending edit of a dropped
+    // row is cancelled. Undone with the rest when the enclosing transaction rolls back.
+    void refreshRows(const QList<qint64> &rowids);
 
     // Navigation over the visible rows (all rows, or those of the range).
     int recordCount() const;

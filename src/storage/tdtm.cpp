@@ -1,7 +1,16 @@
 #include "tdtm.h"
 
 #include "datarules.h"
+#include "planperiod.h"
+#include "tdatachange.h"
+#include "tfontmanager.h"
 #include "utils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 
 namespace veltaro {
 
@@ -85,6 +94,150 @@ void Tdtm::SetModified(bool modified)
         return;
     m_modified = modified;
     Q_EMIT modifiedChanged(modified);
+}
+
+int Tdtm::AnosPlan() const
+{
+    return tblEmpresa->isOpen() ? tblEmpresa->field(QStringLiteral("AñosPlan")).asInt() : 0;
+}
+
+QString Tdtm::VentasPor() const
+{
+    return tblEmpresa->isOpen() ? tblEmpresa->field(QStringLiteral("VentasPor")).asString().trimmed() : QString();
+}
+
+bool Tdtm::PersonalAnual() const
+{
+    return tblEmpresa->isOpen() && tblEmpresa->field(QStringLiteral("PersonalAnual")).asBool();
+}
+
+PlanCalendar Tdtm::Calendar() const
+{
+    PlanCalendar cal;
+    if (!tblEmpresa->isOpen())
+        return cal;
+    cal.mes = tblEmpresa->field(QStringLiteral("Mes")).asInt();
+    if (cal.mes < 1 || cal.mes > 12)
+        cal.mes = 1;
+    cal.ano = tblEmpresa->field(QStringLiteral("Año")).asInt();
+    cal.years = AnosPlan();
+    return cal;
+}
+
+QString Tdtm::PriceDimension() const
+{
+    if (!tblEmpresa->isOpen())
+        return {};
+    const QString p = tblEmpresa->field(QStringLiteral("PreciosPor")).asString().trimmed();
+    if (p == QLatin1String("C"))
+        return QStringLiteral("Canal");
+    if (p == QLatin1String("S"))
+        return QStringLiteral("Segmento");
+    if (p == QLatin1String("Z"))
+        return QStringLiteral("Zona");
+    return {};
+}
+
+QString Tdtm::PriceDimensionCaption() const
+{
+    const QString d = PriceDimension();
+    if (d == QLatin1String("Canal"))
+        return tr("Canal");
+    if (d == QLatin1String("Segmento"))
+        return tr("Segmento");
+    if (d == QLatin1String("Zona"))
+        return tr("Zona");
+    return {};
+}
+
+void Tdtm::DeleteWhere(PlanTable &table, const QString &condition, const QVariantList &params)
+{
+    QList<qint64> rowids;
+    {
+        Statement s = database().cached(QStringLiteral("SELECT rowid FROM %1 WHERE %2").arg(q(table.name()), condition));
+        s.bindAll(params);
+        while (s.step())
+            rowids << s.int64(0);
+    }
+    if (rowids.isEmpty())
+        return;
+    Statement del = database().cached(QStringLiteral("DELETE FROM %1 WHERE %2").arg(q(table.name()), condition));
+    del.bindAll(params);
+    del.run();
+    // Many rows at once are read again faster as a whole.
+    if (rowids.size() > 256)
+        table.refresh();
+    else
+        table.refreshRows(rowids);
+}
+
+void Tdtm::DeleteSalesOfPrice()
+{
+    const PlanRow *row = tblPrecio->currentRow();
+    if (row && !tblPrecio->isEditing())
+        m_rules->deleteSalesOf(*row);
+}
+
+bool Tdtm::EnsureEvolutionRows(PlanTable &evolution, qint64 parent, const QString &parentField)
+{
+    const QList<qint64> added = m_rules->addMissingEvolutionRows(evolution, parent, parentField);
+    evolution.refreshRows(added);
+    return !added.isEmpty();
+}
+
+int Tdtm::ForEachRow(PlanTable &table, const std::function<bool(PlanTable &)> &fn)
+{
+    SavedPosition keep(table);
+    int count = 0;
+    table.first();
+    while (!table.eof()) {
+        ++count;
+        if (!fn(table))
+            break;
+        table.next();
+    }
+    return count;
+}
+
+void Tdtm::RebuildFinanceTables()
+{
+    rebuildFinanceTables.fire();
+}
+
+bool Tdtm::HasGrants()
+{
+    Statement s = database().cached(QStringLiteral("SELECT \"Importe\" FROM \"Financiación\" WHERE \"IdTipoFinanciación\" = ?"));
+    s.bind(1, 3);
+    return s.step();
+}
+
+bool Tdtm::LoadPictureFromBlob(const Field &blob, const QString &extension, IPicture &picture)
+{
+    const QByteArray bytes = blob.asBytes();
+    QString ext = extension.trimmed();
+    if (ext.startsWith(QLatin1Char('.')))
+        ext.remove(0, 1);
+    // The extension comes from the plan file: only a plain extension may name the file.
+    static const QRegularExpression plainExtension(QStringLiteral("^[A-Za-z0-9]{1,4}$"));
+    const QString folder = database().isOpen() ? QFileInfo(database().path()).absolutePath() : QString();
+    if (bytes.isEmpty() || !plainExtension.match(ext).hasMatch() || folder.isEmpty()) {
+        picture.clear();
+        return false;
+    }
+    const QString path = QDir(folder).filePath(QStringLiteral("Picture.") + ext);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
+        file.close();
+        QFile::remove(path);
+        picture.clear();
+        return false;
+    }
+    file.close();
+    const bool loaded = picture.loadFromFile(path);
+    QFile::remove(path);
+    if (!loaded)
+        picture.clear();
+    return loaded;
 }
 
 void Tdtm::DataChanged(PlanTable &table)
@@ -196,17 +349,57 @@ bool Tdtm::Connect(const QString &path)
         throw;
     }
     m_connected = true;
+    createLookupIndexes();
+    startTracking();
     afterConnect.fire(*this);
     SetModified(false);
     return true;
+}
+
+// The rules look rows up by their parent on every post; without these each lookup would read
+// the whole table. Harmless in files that already have them.
+void Tdtm::createLookupIndexes()
+{
+    static const char *const indexes[][3] = {
+        {"ixEvoluciónPrecioIdPrecio", "EvoluciónPrecio", "\"IdPrecio\", \"Año\""},
+        {"ixEvoluciónVentaIdVenta", "EvoluciónVenta", "\"IdVenta\", \"Año\""},
+        {"ixEvoluciónGastoIdGasto", "EvoluciónGasto", "\"IdGasto\", \"Año\""},
+        {"ixEvoluciónPersonalIdDepartamento", "EvoluciónPersonal", "\"IdDepartamento\", \"Año\""},
+        {"ixVentaIdProducto", "Venta", "\"IdProducto\", \"Año\""},
+        {"ixPersonalIdPosición", "Personal", "\"IdPosición\", \"Año\""},
+        {"ixCosteIdPrecio", "Coste", "\"IdPrecio\""},
+    };
+    for (const auto &ix : indexes)
+        execSql(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                    .arg(q(QString::fromUtf8(ix[0])), q(QString::fromUtf8(ix[1])), QString::fromUtf8(ix[2])));
+}
+
+void Tdtm::startTracking()
+{
+    m_dataChange = std::make_unique<TDataChange>(*this);
+    m_fontManager = std::make_unique<TFontManager>(*this);
+    if (m_upgradedFrom33) {
+        // Files written before the evolution tables were kept complete get every year.
+        m_dataChange->FillYearlyRows();
+        for (int i = 0; i < tblGasto->totalRowCount(); ++i)
+            m_rules->expenseUpkeep(tblGasto->rowAtAbsolute(i)->rowid);
+    }
+}
+
+void Tdtm::stopTracking()
+{
+    m_fontManager.reset();
+    m_dataChange.reset();
 }
 
 void Tdtm::Disconnect()
 {
     if (!database().isOpen())
         return;
-    if (m_connected)
+    if (m_connected) {
         beforeDisconnect.fire(*this);
+        stopTracking();
+    }
     m_connected = false;
     for (PlanTable *t : tables())
         t->close();

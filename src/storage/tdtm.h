@@ -16,6 +16,20 @@
 namespace veltaro {
 
 class DataRules;
+class TDataChange;
+class TFontManager;
+struct PlanCalendar;
+
+// A picture of the windows layer that LoadPictureFromBlob fills from a file (the core never
+// draws): it is cleared, or loaded from a file that exists only during the call.
+class IPicture
+{
+public:
+    virtual ~IPicture() = default;
+    virtual void clear() = 0;
+    // False when the file holds no picture the windows layer can read.
+    virtual bool loadFromFile(const QString &path) = 0;
+};
 
 // The data module: one connection to the plan database of the open plan and one table object
 // per plan table, shared by the whole program. Opening runs the check and upgrade of the
@@ -99,6 +113,67 @@ public:
     // The last opening upgraded a "3.3" file: yearly rows must be filled in.
     bool UpgradedFrom33() const { return m_upgradedFrom33; }
 
+    // State the rules carry from one event of a row operation to the next.
+    // Orden for the row being inserted into Producto, Segmento, Canal or Zona.
+    int NextOrder() const { return m_nextOrder; }
+    // Año for the row being inserted into an evolution table.
+    int NextYear() const { return m_nextYear; }
+    // The Financiación row being posted is a new row.
+    bool LoanInserted() const { return m_loanInserted; }
+    // The Financiación row being deleted had instalments.
+    bool DeletedLoan() const { return m_deletedLoan; }
+    // The Posición row being posted is a new row.
+    bool PositionInserted() const { return m_positionInserted; }
+
+    // Plan settings as the rules read them: from the Empresa row, or from its edit buffer while
+    // it is being posted (so a listener of AñosPlan sees the new number of years).
+    int AnosPlan() const;
+    QString VentasPor() const;
+    bool PersonalAnual() const;
+    PlanCalendar Calendar() const;
+
+    // The dimension of prices and sales from Empresa.PreciosPor: "Canal", "Segmento", "Zona" or
+    // empty for none. "Id" followed by it names the field of Precio and Venta that holds it.
+    QString PriceDimension() const;
+    // The same word as a caption.
+    QString PriceDimensionCaption() const;
+
+    // Deletes the rows of a table that meet the condition, then brings the table object up to
+    // date. The condition is SQL written by the program ("\"IdGasto\" = ?"): every value goes in
+    // params, bound, never into the text.
+    void DeleteWhere(PlanTable &table, const QString &condition, const QVariantList &params = {});
+    // Deletes the sales rows of the current Precio row: those of its product and, when prices
+    // have a dimension, of its member of that dimension.
+    void DeleteSalesOfPrice();
+    // Gives a parent row its yearly evolution rows: the rows (parentField = parent, Año = y) for
+    // each plan year y from 2 to AñosPlan that is missing, other fields at the database's
+    // defaults. Rows are never removed here. True when rows were added.
+    bool EnsureEvolutionRows(PlanTable &evolution, qint64 parent, const QString &parentField);
+    // Walks the table's visible rows from the first, calling fn with the table on each row while
+    // fn returns true; the current row and screen updates are restored afterwards, also after an
+    // error. The number of rows walked.
+    int ForEachRow(PlanTable &table, const std::function<bool(PlanTable &)> &fn);
+    // Rebuilds the result tables so that the per-loan and per-investment tables follow the rows:
+    // the tables manager connects its FreeTables, CreateTables and Refresh to rebuildFinanceTables.
+    void RebuildFinanceTables();
+    CallbackList<> rebuildFinanceTables;
+    // True when the plan has any grant (Financiación of kind 3).
+    bool HasGrants();
+    // Loads a picture stored in a blob field (Empresa.Logotipo, ChartType.BackImage) with its
+    // extension (LogotipoExt, BackImageExt): the bytes go to a file "Picture.<ext>" in the open
+    // plan's private folder, the picture is loaded from it and the file removed. An empty blob,
+    // an empty extension or one that is not a plain file extension clears the picture: false.
+    bool LoadPictureFromBlob(const Field &blob, const QString &extension, IPicture &picture);
+
+    // Long rule work (creating the sales of every price) shows the hourglass through setBusy and
+    // lets the windows repaint through processEvents; both are optional.
+    std::function<void(bool busy)> setBusy;
+    std::function<void()> processEvents;
+
+    // The change tracker and the font store: they exist while a plan is connected.
+    TDataChange *DataChange() const { return m_dataChange.get(); }
+    TFontManager *FontManager() const { return m_fontManager.get(); }
+
     // What the file said before this opening recorded its own version and upgraded it.
     QString storedFileVersion() const { return m_storedFileVersion; }
     QString storedProgramVersion() const { return m_storedProgramVersion; }
@@ -147,6 +222,9 @@ private:
     friend class DataRules;
 
     bool checkAndUpgrade();
+    void createLookupIndexes();
+    void startTracking();
+    void stopTracking();
     void upgrade30to31();
     void upgrade31to32();
     void upgrade32to33();
@@ -167,6 +245,13 @@ private:
     bool m_connected = false;
     bool m_modified = false;
     bool m_upgradedFrom33 = false;
+    int m_nextOrder = 1;
+    int m_nextYear = 2;
+    bool m_loanInserted = false;
+    bool m_deletedLoan = false;
+    bool m_positionInserted = false;
+    std::unique_ptr<TDataChange> m_dataChange;
+    std::unique_ptr<TFontManager> m_fontManager;
     QString m_storedFileVersion;
     QString m_storedProgramVersion;
 };

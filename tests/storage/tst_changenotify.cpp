@@ -2,6 +2,9 @@
 
 #include "datarules.h"
 #include "multievent.h"
+#include "sqlitedb.h"
+#include "tcc.h"
+#include "tdatachange.h"
 #include "tdtm.h"
 
 #include <QSignalSpy>
@@ -30,6 +33,83 @@ struct Recorder
     void other() { *log << name + QStringLiteral(":other"); }
 };
 
+using Values = QList<QPair<QString, QVariant>>;
+
+qint64 add(PlanTable &t, const Values &values)
+{
+    t.append();
+    for (const auto &[field, value] : values)
+        t.field(field).setValue(value);
+    t.post();
+    return t.currentKey();
+}
+
+void setEmpresa(Tdtm &d, const Values &values)
+{
+    d.tblEmpresa->edit();
+    for (const auto &[field, value] : values)
+        d.tblEmpresa->field(field).setValue(value);
+    d.tblEmpresa->post();
+}
+
+// The plan years present in a yearly table, in the database; empty when the table object
+// holds other rows than the database.
+QList<int> yearsIn(Tdtm &d, PlanTable &t)
+{
+    QList<int> years;
+    Statement s = d.query(QStringLiteral("SELECT DISTINCT \"Año\" FROM %1 ORDER BY \"Año\"").arg(Database::quoted(t.name())));
+    while (s.step())
+        years << int(s.int64(0));
+    Statement c = d.query(QStringLiteral("SELECT COUNT(*) FROM %1").arg(Database::quoted(t.name())));
+    c.step();
+    if (c.int64(0) != t.totalRowCount())
+        return {-1};
+    return years;
+}
+
+int countWhere(Tdtm &d, const QString &table, const QString &where)
+{
+    Statement s = d.query(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(Database::quoted(table), where));
+    return s.step() ? int(s.int64(0)) : -1;
+}
+
+QList<int> range(int from, int to)
+{
+    QList<int> l;
+    for (int i = from; i <= to; ++i)
+        l << i;
+    return l;
+}
+
+// A plan of five years with sales and staff entered for every year, one product sold, one
+// position and one monthly expense.
+void fillFiveYearPlan(Tdtm &d)
+{
+    setEmpresa(d, {{"AñosPlan", 5}, {"VentasPor", "5"}, {"PersonalAnual", true}});
+    const qint64 product = add(*d.tblProducto, {{"Nombre", "Camisa"}});
+    add(*d.tblPrecio, {{"IdProducto", product}, {"Venta", "10"}});
+    d.execSql(QStringLiteral("UPDATE \"Venta\" SET \"Mes1\" = 7"));
+    d.tblVenta->refresh();
+    const qint64 dep = add(*d.tblDepartamento, {{"Nombre", "Tienda"}});
+    add(*d.tblPosicion, {{"IdDepartamento", dep}, {"Nombre", "Dependiente"}, {"SueldoBruto", "1200"}});
+    add(*d.tblGasto, {{"IdGrupoGasto", 2}, {"Nombre", "Alquiler"}, {"Importe", "500"}, {"IdPeriodicidad", 2}});
+}
+
+// Looks at the plan while AñosPlan is being posted, after the tracker has done its work.
+struct YearsWatcher
+{
+    Tdtm *d;
+    int salesBeyond = -1;
+    int storedYears = -1;
+    void told()
+    {
+        salesBeyond = countWhere(*d, QStringLiteral("Venta"), QStringLiteral("\"Año\" > 3"));
+        Statement s = d->query(QStringLiteral("SELECT \"AñosPlan\" FROM \"Empresa\""));
+        s.step();
+        storedYears = int(s.int64(0));
+    }
+};
+
 } // namespace
 
 class TestChangeNotify : public QObject
@@ -51,6 +131,13 @@ private Q_SLOTS:
     void pendingEdits();
     void postErrorIsShownAndCancelled();
     void postErrorOfEmpresaReachesCaller();
+    void yearsFiveThreeFive();
+    void salesModeFiveToOneAndBack();
+    void staffModeOffAndOn();
+    void trackerLivesWithConnection();
+    void monthList_data();
+    void monthList();
+    void monthListFollowsPlan();
 };
 
 void TestChangeNotify::multiEventOrderAndDuplicates()
@@ -86,10 +173,11 @@ void TestChangeNotify::registryKeysIgnoreCase()
     QStringList log;
     Recorder r{QStringLiteral("r"), &log};
     Tdtm &d = *p.dtm;
-    d.AddFieldListener(d.tblEmpresa->field(QStringLiteral("AñosPlan")), TListener::of<&Recorder::told>(&r));
-    QVERIFY(d.listenersOf(QStringLiteral("TBLEMPRESAANOSPLAN")));
-    QCOMPARE(d.listenersOf(QStringLiteral("tblempresaanosplan"))->Count(), 1);
-    QVERIFY(!d.listenersOf(QStringLiteral("tblEmpresaMes")));
+    QVERIFY(!d.listenersOf(QStringLiteral("tblEmpresaDescripcion")));
+    d.AddFieldListener(d.tblEmpresa->field(QStringLiteral("Descripción")), TListener::of<&Recorder::told>(&r));
+    QVERIFY(d.listenersOf(QStringLiteral("TBLEMPRESADESCRIPCION")));
+    QCOMPARE(d.listenersOf(QStringLiteral("tblempresadescripcion"))->Count(), 1);
+    QVERIFY(!d.listenersOf(QStringLiteral("tblEmpresaCiudad")));
     QVERIFY(p.rec.boxes.isEmpty());
 }
 
@@ -257,6 +345,8 @@ void TestChangeNotify::modifiedAndInvalidation()
         if (Field *key = t.keyField(); key && !key->isReadOnly())
             key->setValue(1);
     } else {
+        // Group 1 is protected: edit another one.
+        t.last();
         t.edit();
     }
     t.field(field).setValue(value);
@@ -339,6 +429,160 @@ void TestChangeNotify::postErrorOfEmpresaReachesCaller()
     QVERIFY_THROWS_EXCEPTION(DatabaseError, d.tblEmpresa->post());
     QVERIFY(p.rec.helpBar.isEmpty());
     QCOMPARE(d.tblEmpresa->state(), DataSetState::Edit);
+}
+
+void TestChangeNotify::yearsFiveThreeFive()
+{
+    TestPlan p;
+    QVERIFY(p.newPlan());
+    Tdtm &d = *p.dtm;
+    fillFiveYearPlan(d);
+    const QList<PlanTable *> evolution = {d.tblEvolucionPrecio, d.tblEvolucionVenta, d.tblEvolucionGasto, d.tblEvolPersonal};
+    for (PlanTable *t : evolution)
+        QCOMPARE(yearsIn(d, *t), range(2, 5));
+    QCOMPARE(yearsIn(d, *d.tblVenta), range(1, 5));
+    QCOMPARE(yearsIn(d, *d.tblPersonal), range(1, 5));
+
+    YearsWatcher watcher{&d};
+    d.AddFieldListener(d.tblEmpresa->field(QStringLiteral("AñosPlan")), TListener::of<&YearsWatcher::told>(&watcher));
+    setEmpresa(d, {{"AñosPlan", 3}});
+    // The rows of years 4 and 5 were gone before the Empresa row was written.
+    QCOMPARE(watcher.salesBeyond, 0);
+    QCOMPARE(watcher.storedYears, 5);
+    for (PlanTable *t : evolution)
+        QCOMPARE(yearsIn(d, *t), range(2, 3));
+    QCOMPARE(yearsIn(d, *d.tblVenta), range(1, 3));
+    QCOMPARE(yearsIn(d, *d.tblPersonal), range(1, 3));
+
+    setEmpresa(d, {{"AñosPlan", 5}});
+    for (PlanTable *t : evolution)
+        QCOMPARE(yearsIn(d, *t), range(2, 5));
+    QCOMPARE(yearsIn(d, *d.tblPersonal), range(1, 5));
+    // The deleted sales units are not brought back.
+    QCOMPARE(yearsIn(d, *d.tblVenta), range(1, 3));
+    QCOMPARE(countWhere(d, QStringLiteral("Venta"), QStringLiteral("\"Mes1\" = 7")), 3);
+    d.RemoveListenersOf(&watcher);
+}
+
+void TestChangeNotify::salesModeFiveToOneAndBack()
+{
+    TestPlan p;
+    QVERIFY(p.newPlan());
+    Tdtm &d = *p.dtm;
+    fillFiveYearPlan(d);
+    setEmpresa(d, {{"VentasPor", "1"}});
+    QCOMPARE(yearsIn(d, *d.tblVenta), QList<int>({1}));
+    QCOMPARE(countWhere(d, QStringLiteral("Venta"), QStringLiteral("\"Mes1\" = 7")), 1);
+
+    int busy = 0;
+    d.setBusy = [&](bool on) { busy += on ? 1 : -10; };
+    setEmpresa(d, {{"VentasPor", "5"}});
+    QCOMPARE(busy, -9);
+    QCOMPARE(yearsIn(d, *d.tblVenta), range(1, 5));
+    QCOMPARE(countWhere(d, QStringLiteral("Venta"), QStringLiteral("\"Mes1\" = 7")), 1);
+    QCOMPARE(d.tblVenta->recNo(), 0);
+    // The new sales rows have their evolution rows.
+    QCOMPARE(countWhere(d, QStringLiteral("EvoluciónVenta"), QStringLiteral("\"IdVenta\" IN (SELECT \"IdVenta\" FROM \"Venta\")")), 5 * 4);
+    d.setBusy = nullptr;
+}
+
+void TestChangeNotify::staffModeOffAndOn()
+{
+    TestPlan p;
+    QVERIFY(p.newPlan());
+    Tdtm &d = *p.dtm;
+    fillFiveYearPlan(d);
+    setEmpresa(d, {{"PersonalAnual", false}});
+    QCOMPARE(yearsIn(d, *d.tblPersonal), QList<int>({1}));
+    setEmpresa(d, {{"PersonalAnual", true}});
+    QCOMPARE(yearsIn(d, *d.tblPersonal), range(1, 5));
+    QCOMPARE(countWhere(d, QStringLiteral("Personal"), QStringLiteral("\"Mes6\" = 1")), 5);
+}
+
+void TestChangeNotify::trackerLivesWithConnection()
+{
+    TestPlan p;
+    QVERIFY(p.newPlan());
+    Tdtm &d = *p.dtm;
+    QVERIFY(d.DataChange());
+    QVERIFY(d.FontManager());
+    QCOMPARE(d.listenersOf(QStringLiteral("tblEmpresaAnosPlan"))->Count(), 1);
+    QCOMPARE(d.listenersOf(QStringLiteral("tblEmpresaVentasPor"))->Count(), 1);
+    QCOMPARE(d.listenersOf(QStringLiteral("tblEmpresaPersonalAnual"))->Count(), 1);
+    const QString work = p.file->WorkFileName();
+    d.Disconnect();
+    QVERIFY(!d.DataChange());
+    QVERIFY(!d.FontManager());
+    // The entries stay, empty.
+    QCOMPARE(d.listenersOf(QStringLiteral("tblEmpresaAnosPlan"))->Count(), 0);
+    QVERIFY(d.Connect(work));
+    QCOMPARE(d.listenersOf(QStringLiteral("tblEmpresaAnosPlan"))->Count(), 1);
+}
+
+void TestChangeNotify::monthList_data()
+{
+    QTest::addColumn<int>("startMonth");
+    QTest::addColumn<int>("years");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("image");
+
+    QTest::newRow("first month") << 1 << 3 << 1 << "ENE 2027" << 23;
+    QTest::newRow("last month of three years") << 1 << 3 << 36 << "DIC 2029" << 25;
+    // A plan that starts in October: its fourth month is January of the next calendar year.
+    QTest::newRow("October start, month 4") << 10 << 3 << 4 << "ENE 2028" << 23;
+    QTest::newRow("October start, month 13") << 10 << 5 << 13 << "OCT 2028" << 24;
+    QTest::newRow("last month of five years") << 10 << 5 << 60 << "SEP 2032" << 27;
+}
+
+void TestChangeNotify::monthList()
+{
+    QFETCH(int, startMonth);
+    QFETCH(int, years);
+    QFETCH(int, month);
+    QFETCH(QString, text);
+    QFETCH(int, image);
+
+    TestPlan p;
+    QVERIFY(p.newPlan());
+    Tdtm &d = *p.dtm;
+    setEmpresa(d, {{"Mes", startMonth}, {"Año", 2027}, {"AñosPlan", years}});
+    Tcc cc(d);
+    cc.ListenToPlan();
+    TMonthListModel &list = *cc.monthList();
+    QCOMPARE(list.rowCount(), years * 12);
+    const QModelIndex index = list.index(month - 1);
+    QCOMPARE(list.data(index).toString(), text);
+    QCOMPARE(list.data(index, TMonthListModel::ValueRole).toInt(), month);
+    QCOMPARE(list.data(index, TMonthListModel::ImageIndexRole).toInt(), image);
+    QCOMPARE(list.textOf(month), text);
+}
+
+void TestChangeNotify::monthListFollowsPlan()
+{
+    TestPlan p;
+    QVERIFY(p.newPlan());
+    Tdtm &d = *p.dtm;
+    setEmpresa(d, {{"Mes", 1}, {"Año", 2027}, {"AñosPlan", 3}});
+    Tcc cc(d);
+    QSignalSpy changed(cc.monthList(), &TMonthListModel::itemsChanged);
+    cc.ListenToPlan();
+    cc.ListenToPlan();
+    QCOMPARE(d.listenersOf(QStringLiteral("tblEmpresaMes"))->Count(), 1);
+    changed.clear();
+
+    setEmpresa(d, {{"AñosPlan", 4}});
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(cc.monthList()->rowCount(), 48);
+    setEmpresa(d, {{"Mes", 7}, {"Año", 2030}});
+    QCOMPARE(cc.monthList()->textOf(1), QStringLiteral("JUL 2030"));
+    setEmpresa(d, {{"Ciudad", "Lugo"}});
+    QCOMPARE(changed.count(), 3);
+
+    cc.StopListening();
+    QCOMPARE(d.listenersOf(QStringLiteral("tblEmpresaMes"))->Count(), 0);
+    setEmpresa(d, {{"AñosPlan", 5}});
+    QCOMPARE(cc.monthList()->rowCount(), 48);
 }
 
 QTEST_GUILESS_MAIN(TestChangeNotify)
