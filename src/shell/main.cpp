@@ -54,7 +54,9 @@ int main(int argc, char *argv[])
         auto dtm = std::make_unique<Tdtm>(buildCountry(), qvo.GetMessages());
         auto file = std::make_unique<TfrmFile>(*dtm, *main, planPassword(main->config()));
         main->attach(dtm.get(), file.get());
-        if (args.size() > 1)
+        if (args.size() > 1 && args.at(1) == QLatin1String("--nuevo"))
+            main->setStartWithNewPlan(true);
+        else if (args.size() > 1)
             main->setStartupFile(args.at(1));
         // A scripted timing run: how long until the window is usable (with the plan open), then
         // the program closes as the user would.

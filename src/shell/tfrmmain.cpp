@@ -887,6 +887,8 @@ void TfrmMain::firstActivation()
                                QString());
     if (!m_startupFile.isEmpty())
         OpenRecent(m_startupFile);
+    else if (m_startNew)
+        actNewExecute();
     Q_EMIT startupFinished();
 }
 
@@ -914,7 +916,7 @@ bool TfrmMain::event(QEvent *event)
             m_firstShow = false;
             QTimer::singleShot(0, this, [this] {
                 m_app.services().startUpdateCheck(this);
-                if (m_startupFile.isEmpty() && m_cfg.ReadUser(QStringLiteral("ShowStartupForm"), true).toBool())
+                if (m_startupFile.isEmpty() && !m_startNew && m_cfg.ReadUser(QStringLiteral("ShowStartupForm"), true).toBool())
                     m_app.services().showWelcome(this);
                 // Window systems that never activate a window (headless displays) still get the
                 // first activation's work once the window is up.

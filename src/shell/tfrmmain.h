@@ -41,6 +41,8 @@ public:
     void attach(Tdtm *dtm, TfrmFile *file);
     // A plan to open at the first activation (the command line).
     void setStartupFile(const QString &path) { m_startupFile = path; }
+    // Start with a new plan from the template (the command line's "--nuevo").
+    void setStartWithNewPlan(bool on) { m_startNew = on; }
 
     // IStatusDisplay
     void SetReady() override;
@@ -161,6 +163,7 @@ private:
     bool m_reverting = false;
     int m_treeWidth = 165;
     QString m_startupFile;
+    bool m_startNew = false;
     QString m_lastStatus;
 
     QHash<QString, QAction *> m_actions;
