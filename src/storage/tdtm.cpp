@@ -173,8 +173,7 @@ void Tdtm::DeleteWhere(PlanTable &table, const QString &condition, const QVarian
 
 void Tdtm::DeleteSalesOfPrice()
 {
-    const PlanRow *row = tblPrecio->currentRow();
-    if (row && !tblPrecio->isEditing())
+    if (const PlanRow *row = tblPrecio->currentRow())
         m_rules->deleteSalesOf(*row);
 }
 
