@@ -173,8 +173,7 @@ void Tdtm::DeleteWhere(PlanTable &table, const QString &condition, const QVarian
 
 void Tdtm::DeleteSalesOfPrice()
 {
-    const PlanRow *row = tblPrecio->currentRow();
-    if (row && !tblPrecio->isEditing())
+    if (const PlanRow *row = tblPrecio->currentRow())
         m_rules->deleteSalesOf(*row);
 }
 
@@ -337,6 +336,10 @@ bool Tdtm::Connect(const QString &path)
 {
     Disconnect();
     database().open(path);
+    // The working database is a private copy that is thrown away after a crash: every change
+    // it holds reaches the plan file only through a save. It need not wait for the disk on
+    // every post, nor keep its rollback journal in a file.
+    database().exec(QStringLiteral("PRAGMA synchronous=OFF; PRAGMA journal_mode=MEMORY"));
     try {
         if (!checkAndUpgrade()) {
             database().close();

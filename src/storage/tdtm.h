@@ -88,7 +88,8 @@ public:
     // every successful post of their table (not after deletes); field listeners while Empresa or
     // Capítulo is being posted, before the row is written, when the field's new value differs
     // from its old one (the field already holds the new value). A field listener may refuse the
-    // post by warning and throwing SilentAbort; the row then stays in edit state.
+    // post by warning and throwing SilentAbort; the row then stays in edit state. Both kinds run
+    // inside the post: whatever a listener throws cancels the post and everything it did.
     //
     // Whoever adds listeners removes them when it stops using the plan (RemoveListeners for
     // each callback, or RemoveListenersOf for all of an owner): a released owner must never
@@ -181,9 +182,9 @@ public:
     // Stored format this data module accepts.
     QString acceptedFileVersion() const;
 
-    // Hooks of the opening: after the tables are open (the change tracker and font store come
-    // to life here; an upgraded "3.3" file gets its yearly rows), and before the connection
-    // closes.
+    // Hooks of the opening: after the tables are open, the change tracker and font store exist
+    // and an upgraded "3.3" file has its yearly rows; and before the connection closes (the
+    // tracker and the font store go right after).
     CallbackList<Tdtm &> afterConnect;
     CallbackList<Tdtm &> beforeDisconnect;
 

@@ -159,6 +159,7 @@ private Q_SLOTS:
     void salesFollowPrice();
     void priceDimensionKeepsOtherMembers();
     void evolutionRowsFillGaps();
+    void failureAfterCascadeRollsBackEverything();
     void deleteCascades();
     void deleteGroupAndPositionCascades();
     void grantGoesWithOneInvestment();
@@ -737,6 +738,44 @@ void TestDataRules::evolutionRowsFillGaps()
     QVERIFY(d.EnsureEvolutionRows(*d.tblEvolucionPrecio, price, QStringLiteral("IdPrecio")));
     QCOMPARE(yearsOf(d, *d.tblEvolucionPrecio, QStringLiteral("IdPrecio"), price), ints({2, 3, 4, 5}));
     QVERIFY(!d.EnsureEvolutionRows(*d.tblEvolucionPrecio, price, QStringLiteral("IdPrecio")));
+}
+
+namespace {
+
+struct Thrower
+{
+    void told() { throw Error(QStringLiteral("No hay sitio")); }
+};
+
+} // namespace
+
+// The sales rows and evolution rows a new price made are undone, in the database and in the
+// table objects, when something later in the same post fails.
+void TestDataRules::failureAfterCascadeRollsBackEverything()
+{
+    TestPlan p;
+    QVERIFY(p.newPlan());
+    Tdtm &d = *p.dtm;
+    setEmpresa(d, {{"AñosPlan", 4}, {"VentasPor", "5"}});
+    const qint64 product = addProduct(d, QStringLiteral("Camisa"));
+    Thrower thrower;
+    d.AddTableListener(*d.tblVenta, TListener::of<&Thrower::told>(&thrower));
+
+    d.tblPrecio->append();
+    d.tblPrecio->field(QStringLiteral("IdProducto")).setValue(product);
+    d.tblPrecio->field(QStringLiteral("Venta")).setValue(QStringLiteral("10"));
+    QVERIFY_THROWS_EXCEPTION(Error, d.tblPrecio->post());
+    QCOMPARE(d.tblPrecio->state(), DataSetState::Insert);
+    QCOMPARE(d.tblPrecio->field(QStringLiteral("Venta")).asMoney(), Money::fromUnits(10));
+    for (PlanTable *t : {d.tblPrecio, d.tblVenta, d.tblEvolucionVenta, d.tblEvolucionPrecio}) {
+        QCOMPARE(countRows(d, t->name()), 0);
+        QCOMPARE(t->totalRowCount(), 0);
+    }
+
+    d.RemoveListenersOf(&thrower);
+    d.tblPrecio->post();
+    QCOMPARE(yearsOf(d, *d.tblVenta, QStringLiteral("IdProducto"), product), ints({1, 2, 3, 4}));
+    QCOMPARE(d.tblEvolucionVenta->totalRowCount(), 12);
 }
 
 void TestDataRules::deleteCascades()
