@@ -161,12 +161,16 @@ void TLeftPanel::BuildTree()
     dtm.AddFieldListener(dtm.tblEmpresa->field(QStringLiteral("Mes")), TListener::of<&TLeftPanel::RefreshYearCaptions>(this));
     dtm.AddFieldListener(dtm.tblEmpresa->field(QStringLiteral("Año")), TListener::of<&TLeftPanel::RefreshYearCaptions>(this));
     dtm.AddFieldListener(dtm.tblCapitulo->field(QStringLiteral("Título")), TListener::of<&TLeftPanel::RenameChapterNode>(this));
+    if (m_ctx.cc)
+        m_ctx.cc->ListenToPlan();
     m_built = true;
 }
 
 void TLeftPanel::ClearTree()
 {
     if (m_built) {
+        if (m_ctx.cc)
+            m_ctx.cc->StopListening();
         Tdtm &dtm = *m_ctx.dtm;
         dtm.RemoveListeners(TListener::of<&TLeftPanel::RebuildYearNodes>(this));
         dtm.RemoveListeners(TListener::of<&TLeftPanel::RefreshYearCaptions>(this));

@@ -32,7 +32,7 @@ QString TTableCaptionPanel::GetCaption() const
 QString TTableCaptionPanel::text() const
 {
     const PlanCalendar cal = planCalendar(*context().dtm);
-    QString html = QStringLiteral("<h2>%1</h2><ul>").arg(GetCaption().toHtmlEscaped());
+    QString html = QStringLiteral("<h2>%1</h2><p>Tablas y gráficos de este informe:</p><ul>").arg(GetCaption().toHtmlEscaped());
     for (int id : m_tables) {
         const TableCatalogueEntry *e = catalogueEntry(id);
         if (!e)

@@ -5,6 +5,7 @@
 #include "tfrmoptions.h"
 #include "tqvoapp.h"
 #include "utils.h"
+#include "windowhelpers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,7 +36,7 @@ namespace veltaro {
 namespace {
 const QString OpenHint = QStringLiteral("Abra un archivo existente o cree uno nuevo para comenzar a trabajar con el programa.");
 constexpr int MinWidth = 797;
-constexpr int DefaultNavBarWidth = 210;
+constexpr int DefaultNavBarWidth = 230;
 } // namespace
 
 TfrmMain::TfrmMain(TQvoApp &app, QWidget *parent)
@@ -83,6 +84,7 @@ TfrmMain::~TfrmMain()
         m_currentPanel->HidePanel();
     m_currentPanel = nullptr;
     m_tree.reset();
+    m_cc.reset();
     if (m_app.MessageSink() == this)
         m_app.SetMessageSink(nullptr);
 }
@@ -92,6 +94,8 @@ void TfrmMain::attach(Tdtm *dtm, TfrmFile *file)
     m_dtm = dtm;
     m_file = file;
     m_ctx.dtm = dtm;
+    m_cc = std::make_unique<Tcc>(*dtm);
+    m_ctx.cc = m_cc.get();
     m_tree = std::make_unique<TLeftPanel>(m_treeView, m_ctx);
     m_ctx.editChapters = [this] { editChapters(); };
     connect(dtm, &Tdtm::modifiedChanged, this, [this] {
@@ -727,7 +731,7 @@ void TfrmMain::ShowNode(TNodeInfo *record)
     if (m_showingNode || !record)
         return;
     m_showingNode = true;
-    m_central->setUpdatesEnabled(false);
+    SuspendRedraw(m_central);
     if (m_currentPanel)
         m_currentPanel->HidePanel();
     m_currentPanel = nullptr;
@@ -747,7 +751,7 @@ void TfrmMain::ShowNode(TNodeInfo *record)
         if (QTreeWidgetItem *item = m_tree->itemOf(record))
             item->setFlags(item->flags() & ~Qt::ItemIsSelectable);
     }
-    m_central->setUpdatesEnabled(true);
+    ResumeRedraw(m_central);
     m_showingNode = false;
     QTreeWidgetItem *item = m_tree->itemOf(record);
     if (item && m_treeView->currentItem() != item) {

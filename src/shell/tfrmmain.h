@@ -150,6 +150,7 @@ private:
     WorkspaceContext m_ctx;
     Tdtm *m_dtm = nullptr;
     TfrmFile *m_file = nullptr;
+    std::unique_ptr<Tcc> m_cc;
     std::unique_ptr<TLeftPanel> m_tree;
     QPointer<TEmptyPanel> m_currentPanel;
     QStringList m_quickHelp;

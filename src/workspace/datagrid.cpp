@@ -62,7 +62,7 @@ TDataGrid::TDataGrid(WorkspaceContext &ctx, PlanTable &table, QList<GridColumn> 
     m_model = new PlanTableModel(table, std::move(columns), *ctx.messages, this);
     m_view = new GridView(this);
     m_view->setModel(m_model);
-    m_delegate = new GridDelegate(*ctx.dtm, this);
+    m_delegate = new GridDelegate(*ctx.dtm, ctx.cc, this);
     m_view->setItemDelegate(m_delegate);
 
     m_navigator = new QToolBar(this);

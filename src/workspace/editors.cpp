@@ -16,6 +16,13 @@ void MonthComboBox::fill(const PlanCalendar &cal)
         addItem(ImageList::icon(YearOfMonth(b) + 22), MonthLabel(b, cal), b);
 }
 
+void MonthComboBox::fill(const TMonthListModel &months)
+{
+    clear();
+    for (const TMonthListModel::Item &item : months.items())
+        addItem(ImageList::icon(item.imageIndex), item.text, item.value);
+}
+
 int MonthComboBox::month() const
 {
     return currentData().toInt();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "planperiod.h"
+#include "tcc.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -18,6 +19,8 @@ class MonthComboBox : public QComboBox
 public:
     explicit MonthComboBox(QWidget *parent = nullptr);
     void fill(const PlanCalendar &cal);
+    // The items of the shared month list.
+    void fill(const TMonthListModel &months);
     int month() const;
     void setMonth(int month);
 };

@@ -8,7 +8,7 @@
 
 namespace veltaro {
 
-GridDelegate::GridDelegate(Tdtm &dtm, QObject *parent) : QStyledItemDelegate(parent), m_dtm(dtm)
+GridDelegate::GridDelegate(Tdtm &dtm, Tcc *cc, QObject *parent) : QStyledItemDelegate(parent), m_dtm(dtm), m_cc(cc)
 {
 }
 
@@ -28,7 +28,10 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
     switch (col.editor) {
     case ColumnEditor::Month: {
         auto *e = new MonthComboBox(parent);
-        e->fill(planCalendar(m_dtm));
+        if (m_cc && m_cc->isListening())
+            e->fill(*m_cc->monthList());
+        else
+            e->fill(planCalendar(m_dtm));
         return e;
     }
     case ColumnEditor::Money:

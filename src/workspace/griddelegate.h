@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plantablemodel.h"
+#include "tcc.h"
 #include "planperiod.h"
 
 #include <QStyledItemDelegate>
@@ -18,7 +19,7 @@ class GridDelegate : public QStyledItemDelegate
     Q_OBJECT
 
 public:
-    GridDelegate(Tdtm &dtm, QObject *parent = nullptr);
+    GridDelegate(Tdtm &dtm, Tcc *cc, QObject *parent = nullptr);
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override;
@@ -31,6 +32,7 @@ protected:
 private:
     const PlanTableModel *planModel(const QModelIndex &index) const;
     Tdtm &m_dtm;
+    Tcc *m_cc;
 };
 
 } // namespace veltaro

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "planperiod.h"
+#include "tcc.h"
 #include "tdtm.h"
 #include "usermessages.h"
 
@@ -29,6 +30,8 @@ public:
 struct WorkspaceContext
 {
     Tdtm *dtm = nullptr;
+    // The common components: the shared month list (none in some tests).
+    Tcc *cc = nullptr;
     TUserMessages *messages = nullptr;
     IStatusDisplay *status = nullptr;
     // Address of a named web link; empty when it cannot be obtained.

@@ -67,6 +67,7 @@ private Q_SLOTS:
     void helpContextOfChapters_data();
     void helpContextOfChapters();
     void clearingRemovesTheListeners();
+    void monthListListensWhileTheTreeIsBuilt();
 };
 
 void TestLeftTree::buildsEverySection()
@@ -249,6 +250,21 @@ void TestLeftTree::clearingRemovesTheListeners()
     QCOMPARE(f.tree.topLevelItemCount(), 0);
     f.left->BuildTree();
     QCOMPARE(count(), built);
+}
+
+void TestLeftTree::monthListListensWhileTheTreeIsBuilt()
+{
+    TreeFixture f;
+    Tcc cc(*f.plan.dtm);
+    f.ctx.cc = &cc;
+    f.left->BuildTree();
+    QVERIFY(cc.isListening());
+    QCOMPARE(int(cc.monthList()->items().size()), planCalendar(*f.plan.dtm).years * 12);
+    f.setEmpresa(QStringLiteral("AñosPlan"), 4);
+    QCOMPARE(int(cc.monthList()->items().size()), 48);
+    f.left->ClearTree();
+    QVERIFY(!cc.isListening());
+    f.ctx.cc = nullptr;
 }
 
 QTEST_MAIN(TestLeftTree)

@@ -1,0 +1,389 @@
+#include "tbasicdatapanel.h"
+#include "testplan.h"
+#include "tfrmmain.h"
+#include "tfrmoptions.h"
+#include "tqvoapp.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace veltaro;
+using namespace veltaro::test;
+
+namespace {
+
+// The program as started: application object, main window, data module and file commands,
+// with recording boxes and settings of its own.
+struct MainFixture
+{
+    QTemporaryDir dir;
+    RecordingMessages rec;
+    QStringList opened;
+    std::unique_ptr<TQvoApp> app;
+    std::unique_ptr<TfrmMain> main;
+    std::unique_ptr<Tdtm> dtm;
+    std::unique_ptr<TfrmFile> file;
+
+    explicit MainFixture(Country country = Country::ES)
+    {
+        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Qvo")).removeRecursively();
+        app = std::make_unique<TQvoApp>();
+        app->GetMessages().setBoxes(&rec);
+        app->openDocumentHook = [this](const QString &a) {
+            opened << a;
+            return true;
+        };
+        main = std::make_unique<TfrmMain>(*app);
+        dtm = std::make_unique<Tdtm>(country, app->GetMessages());
+        file = std::make_unique<TfrmFile>(*dtm, *main, defaultPlanPassword());
+        file->setTemplatePath(TestPlan::templatePath());
+        main->attach(dtm.get(), file.get());
+        main->resize(1200, 800);
+    }
+    ~MainFixture()
+    {
+        file->ClosePlan();
+        main.reset();
+        file.reset();
+        dtm.reset();
+        app.reset();
+    }
+    QString planCopy(const QString &name)
+    {
+        const QString path = dir.filePath(name);
+        QFile::copy(TestPlan::templatePath(), path);
+        return path;
+    }
+    QTreeWidgetItem *node(const QString &caption) const
+    {
+        const QList<QTreeWidgetItem *> items = main->treeView()->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive);
+        return items.isEmpty() ? nullptr : items.first();
+    }
+    void modify()
+    {
+        PlanTable &e = *dtm->tblEmpresa;
+        e.edit();
+        e.field(QStringLiteral("Título")).setValue(QStringLiteral("Plan de prueba"));
+        e.post();
+    }
+};
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void newPlanBuildsTheTreeAndShowsBasicData();
+    void selectingNodesShowsAndHidesPanels();
+    void groupNodesCannotBeSelected();
+    void panelThatRefusesToBeLeftKeepsTheSelection();
+    void recentFilesKeepFiveNewestFirst();
+    void canClosePlanAsks_data();
+    void canClosePlanAsks();
+    void noActionCrashesWithoutAPlan();
+    void caption_data();
+    void caption();
+    void splitterKeepsTheWorkspaceWide_data();
+    void splitterKeepsTheWorkspaceWide();
+    void keypadDecimalKey_data();
+    void keypadDecimalKey();
+    void quickHelp();
+    void refusalsGoToTheHelpBar();
+    void contextHelpOpensTheTopicPage();
+    void optionsDialogStoresOnlyOnAccept();
+};
+
+void TestMainWindow::newPlanBuildsTheTreeAndShowsBasicData()
+{
+    MainFixture f;
+    QVERIFY(!f.main->workspace()->isVisibleTo(f.main.get()));
+    QVERIFY(!f.main->treeView()->isEnabled());
+    f.main->actNewExecute();
+    QVERIFY(f.file->IsOpen());
+    QVERIFY(f.main->workspace()->isVisibleTo(f.main.get()));
+    QVERIFY(f.main->treeView()->isEnabled());
+    QVERIFY(qobject_cast<TBasicDataPanel *>(f.main->CurrentPanel()));
+    QCOMPARE(f.main->treeView()->currentItem()->text(0), QStringLiteral("Datos básicos"));
+    QCOMPARE(f.main->windowTitle(), QStringLiteral("Sin título - Qvo Veltaro"));
+    QVERIFY(!f.main->action(QStringLiteral("actSave"))->isEnabled());
+    QVERIFY(f.main->action(QStringLiteral("actSaveAs"))->isEnabled());
+    f.modify();
+    QVERIFY(f.main->action(QStringLiteral("actSave"))->isEnabled());
+
+    f.rec.answer = Answer::Cancel;
+    f.main->actCloseExecute();
+    QCOMPARE(f.rec.boxes.size(), 1);
+    QVERIFY(f.file->IsOpen());
+    f.rec.answer = Answer::No;
+    f.main->actCloseExecute();
+    QVERIFY(!f.file->IsOpen());
+    QVERIFY(!f.main->CurrentPanel());
+    QCOMPARE(f.main->statusText(), QStringLiteral("Plan cerrado"));
+    QCOMPARE(f.main->windowTitle(), QStringLiteral("Qvo Veltaro"));
+}
+
+void TestMainWindow::selectingNodesShowsAndHidesPanels()
+{
+    MainFixture f;
+    f.main->actNewExecute();
+    TEmptyPanel *basic = f.main->CurrentPanel();
+    f.main->treeView()->setCurrentItem(f.node(QStringLiteral("Cuenta de Resultados")));
+    QTRY_VERIFY(f.main->CurrentPanel() != basic);
+    QVERIFY(f.main->CurrentPanel());
+    QCOMPARE(f.main->CurrentPanel()->GetCaption(), QStringLiteral("Cuenta de Resultados"));
+    QVERIFY(!basic->isVisible());
+    QVERIFY(!basic->parentWidget());
+
+    f.main->treeView()->setCurrentItem(f.node(QStringLiteral("Planning anual")));
+    QTRY_COMPARE(f.main->CurrentPanel()->GetCaption(), QStringLiteral("Planning anual"));
+    f.main->treeView()->setCurrentItem(f.node(QStringLiteral("Datos básicos")));
+    QTRY_COMPARE(f.main->CurrentPanel(), basic);
+}
+
+void TestMainWindow::groupNodesCannotBeSelected()
+{
+    MainFixture f;
+    f.main->actNewExecute();
+    TEmptyPanel *basic = f.main->CurrentPanel();
+    f.main->treeView()->setCurrentItem(f.node(QStringLiteral("Informes")));
+    QTest::qWait(20);
+    QCOMPARE(f.main->CurrentPanel(), basic);
+    QCOMPARE(f.main->treeView()->currentItem()->text(0), QStringLiteral("Datos básicos"));
+}
+
+void TestMainWindow::panelThatRefusesToBeLeftKeepsTheSelection()
+{
+    MainFixture f;
+    f.main->actNewExecute();
+    TEmptyPanel *basic = f.main->CurrentPanel();
+    // A new product without its required name cannot be posted.
+    PlanTable &p = *f.dtm->tblProducto;
+    p.append();
+    p.field(QStringLiteral("Valor")).setValue(100);
+    f.main->treeView()->setCurrentItem(f.node(QStringLiteral("Balance de Situación")));
+    QTest::qWait(20);
+    QCOMPARE(f.main->CurrentPanel(), basic);
+    QCOMPARE(f.main->treeView()->currentItem()->text(0), QStringLiteral("Datos básicos"));
+    QVERIFY(p.isEditing());
+    // The plan cannot be closed either, and nothing is asked.
+    f.rec.reset();
+    QVERIFY(!f.main->CanClosePlan());
+    QVERIFY(f.rec.boxes.isEmpty());
+    p.cancel();
+}
+
+void TestMainWindow::recentFilesKeepFiveNewestFirst()
+{
+    MainFixture f;
+    QStringList paths;
+    for (int i = 1; i <= 6; ++i) {
+        paths << f.planCopy(QStringLiteral("plan%1.vtx").arg(i));
+        f.main->OpenRecent(paths.last());
+        QVERIFY(f.file->IsOpen());
+    }
+    QCOMPARE(f.main->RecentFiles(), (QStringList{paths[5], paths[4], paths[3], paths[2], paths[1]}));
+    const QList<QAction *> items = f.main->recentMenu()->actions();
+    QCOMPARE(items.size(), 5);
+    QCOMPARE(items.first()->text(), QStringLiteral("&1 plan6"));
+    QCOMPARE(items.first()->statusTip(), paths[5]);
+    // Opening one that is listed moves it to the top.
+    f.main->OpenRecent(paths[2]);
+    QCOMPARE(f.main->RecentFiles().first(), paths[2]);
+    QCOMPARE(f.main->RecentFiles().size(), 5);
+    // The template never enters the list.
+    f.main->actNewExecute();
+    QCOMPARE(f.main->RecentFiles().first(), paths[2]);
+}
+
+void TestMainWindow::canClosePlanAsks_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("saveAs");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("cancel keeps the plan") << int(Answer::Cancel) << QString() << false;
+    QTest::newRow("no closes without saving") << int(Answer::No) << QString() << true;
+    QTest::newRow("yes, save dialog cancelled") << int(Answer::Yes) << QString() << false;
+    QTest::newRow("yes, saved") << int(Answer::Yes) << QStringLiteral("guardado.vtx") << true;
+    QTest::newRow("yes, save fails") << int(Answer::Yes) << QStringLiteral("no/existe/guardado.vtx") << false;
+}
+
+void TestMainWindow::canClosePlanAsks()
+{
+    QFETCH(int, answer);
+    QFETCH(QString, saveAs);
+    QFETCH(bool, closes);
+    MainFixture f;
+    f.main->actNewExecute();
+    f.modify();
+    int dialogs = 0;
+    f.main->saveDialogHook = [&](const QString &) {
+        ++dialogs;
+        return saveAs.isEmpty() ? QString() : f.dir.filePath(saveAs);
+    };
+    f.rec.reset();
+    f.rec.answer = Answer(answer);
+    QCOMPARE(f.main->CanClosePlan(), closes);
+    QVERIFY(f.rec.boxes.size() >= 1);
+    QCOMPARE(f.rec.boxes.first().caption, QStringLiteral("Cerrar"));
+    QCOMPARE(f.rec.boxes.first().main, QStringLiteral("El Veltaro ha sido modificado"));
+    QCOMPARE(f.rec.boxes.first().detail, QStringLiteral("¿Desea guardar los cambios?"));
+    QCOMPARE(f.rec.boxes.first().buttons, BoxButtons::YesNoCancel);
+    QCOMPARE(dialogs, answer == int(Answer::Yes) ? 1 : 0);
+    if (!closes) {
+        // The plan is still there, with its changes.
+        QVERIFY(f.file->IsOpen());
+        QVERIFY(f.dtm->Modified());
+    }
+    if (answer == int(Answer::Yes) && closes)
+        QVERIFY(QFile::exists(f.dir.filePath(saveAs)));
+    if (saveAs.contains(QLatin1Char('/')))
+        QCOMPARE(f.rec.boxes.last().icon, BoxIcon::Error);
+    f.rec.answer = Answer::No;
+}
+
+void TestMainWindow::noActionCrashesWithoutAPlan()
+{
+    MainFixture f;
+    f.main->openDialogHook = [] { return QString(); };
+    f.main->saveDialogHook = [](const QString &) { return QString(); };
+    for (const char *name : {"actOpen", "actSave", "actSaveAs", "actClose", "actProperties", "actPreview", "actPrint",
+                             "ExportPDF", "ExportWord", "actPowerPoint", "actHelp", "actCut", "actCopy", "actPaste",
+                             "actWelcome", "actCheckUpdate", "actHelpIndex", "actVisitQvo", "actSupport"})
+        f.main->action(QString::fromLatin1(name))->trigger();
+    f.main->ShowNode(nullptr);
+    f.main->editChapters();
+    QVERIFY(f.main->CanClosePlan());
+    QVERIFY(!f.file->IsOpen());
+    // The links have no address without the web service.
+    QCOMPARE(f.rec.boxes.last().main, QStringLiteral("No disponible"));
+}
+
+void TestMainWindow::caption_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("no plan") << QString() << "Qvo Veltaro";
+    QTest::newRow("template") << "Defecto" << "Sin título - Qvo Veltaro";
+    QTest::newRow("named") << "Qvo Moda" << "Qvo Moda - Qvo Veltaro";
+}
+
+void TestMainWindow::caption()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+    MainFixture f;
+    f.main->UpdateCaption(name);
+    QCOMPARE(f.main->windowTitle(), expected);
+}
+
+void TestMainWindow::splitterKeepsTheWorkspaceWide_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("100 is too narrow") << 100 << false;
+    QTest::newRow("101") << 101 << true;
+    QTest::newRow("leaves 798") << 402 << true;
+    QTest::newRow("leaves 797") << 403 << false;
+}
+
+void TestMainWindow::splitterKeepsTheWorkspaceWide()
+{
+    QFETCH(int, width);
+    QFETCH(bool, accepted);
+    MainFixture f;
+    f.main->resize(1200, 800);
+    QCOMPARE(f.main->acceptTreeWidth(width), accepted);
+}
+
+void TestMainWindow::keypadDecimalKey_data()
+{
+    QTest::addColumn<Country>("country");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("ES types a comma") << Country::ES << ",";
+    QTest::newRow("MX types a point") << Country::MX << ".";
+}
+
+void TestMainWindow::keypadDecimalKey()
+{
+    QFETCH(Country, country);
+    QFETCH(QString, typed);
+    MainFixture f(country);
+    QLineEdit edit;
+    QTest::keyClick(&edit, Qt::Key_Period, Qt::KeypadModifier);
+    QCOMPARE(edit.text(), typed);
+}
+
+void TestMainWindow::quickHelp()
+{
+    MainFixture f;
+    f.main->LoadQuickHelp(f.dir.filePath(QStringLiteral("no existe.dat")));
+    QCOMPARE(f.main->QuickHelpTexts(), QStringList{QStringLiteral("Help not available (AyudaRapida.dat)")});
+    QFile file(f.dir.filePath(QStringLiteral("AyudaRapida.dat")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("cero\nuno\ndos\n");
+    file.close();
+    f.main->LoadQuickHelp(file.fileName());
+    f.main->ShowQuickHelp(2);
+    QCOMPARE(f.main->helpBarText(), QStringLiteral("dos"));
+    f.main->ShowQuickHelp(7);
+    QCOMPARE(f.main->helpBarText(), QStringLiteral("dos"));
+    f.main->ShowQuickHelp(0);
+    QCOMPARE(f.main->helpBarText(), QString());
+}
+
+void TestMainWindow::refusalsGoToTheHelpBar()
+{
+    MainFixture f;
+    f.main->SetHelpText(QStringLiteral("Ayuda del apartado"));
+    f.app->GetMessages().Warn(QStringLiteral("El máximo mes que puede introducir es 36"));
+    QVERIFY(f.main->messageShown());
+    QCOMPARE(f.main->helpBarText(), QStringLiteral("El máximo mes que puede introducir es 36"));
+    QVERIFY(f.rec.boxes.isEmpty());
+    f.app->GetMessages().ClearMessage();
+    QVERIFY(!f.main->messageShown());
+    QCOMPARE(f.main->helpBarText(), QStringLiteral("Ayuda del apartado"));
+}
+
+void TestMainWindow::contextHelpOpensTheTopicPage()
+{
+    MainFixture f;
+    f.main->actHelpExecute();
+    QCOMPARE(f.opened.size(), 1);
+    QVERIFY2(f.opened.last().endsWith(QStringLiteral("help/index.html")), qPrintable(f.opened.last()));
+    f.main->actNewExecute();
+    f.main->actHelpExecute();
+    QVERIFY2(f.opened.last().endsWith(QStringLiteral("help/5101.html")), qPrintable(f.opened.last()));
+}
+
+void TestMainWindow::optionsDialogStoresOnlyOnAccept()
+{
+    MainFixture f;
+    {
+        TfrmOptions dlg(f.main->config());
+        QVERIFY(dlg.startupCheck()->isChecked());
+        QVERIFY(dlg.wizardCheck()->isChecked());
+        dlg.startupCheck()->setChecked(false);
+        dlg.reject();
+    }
+    QCOMPARE(f.main->config().ReadUser(QStringLiteral("ShowStartupForm"), true).toBool(), true);
+    {
+        TfrmOptions dlg(f.main->config());
+        dlg.wizardCheck()->setChecked(false);
+        dlg.accept();
+    }
+    QCOMPARE(f.main->config().ReadUser(QStringLiteral("ShowWizard"), true).toBool(), false);
+    QCOMPARE(f.main->config().ReadUser(QStringLiteral("ShowStartupForm"), false).toBool(), true);
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
