@@ -708,10 +708,24 @@ void TfrmMain::onTreeCurrentChanged(QTreeWidgetItem *current, QTreeWidgetItem *p
             allowed = m_currentPanel->CanLeave();
     }
     if (!allowed) {
-        // The selection stays where it was.
+        // Walking the tree with the keyboard steps over headings and blank lines; otherwise the
+        // selection stays where it was.
+        QTreeWidgetItem *target = previous;
+        if (record && !record->isSelectable() && QApplication::mouseButtons() == Qt::NoButton && previous) {
+            const bool down = m_treeView->visualItemRect(current).top() > m_treeView->visualItemRect(previous).top();
+            for (QTreeWidgetItem *it = current; it; it = down ? m_treeView->itemBelow(it) : m_treeView->itemAbove(it)) {
+                TNodeInfo *r = TLeftPanel::recordOf(it);
+                if (r && r->isSelectable()) {
+                    target = it;
+                    break;
+                }
+            }
+        }
         m_reverting = true;
-        m_treeView->setCurrentItem(previous);
+        m_treeView->setCurrentItem(target);
         m_reverting = false;
+        if (target != previous)
+            QTimer::singleShot(0, this, &TfrmMain::showSelectedNode);
         return;
     }
     QTimer::singleShot(0, this, &TfrmMain::showSelectedNode);
@@ -735,6 +749,7 @@ void TfrmMain::ShowNode(TNodeInfo *record)
     if (m_currentPanel)
         m_currentPanel->HidePanel();
     m_currentPanel = nullptr;
+    disconnect(m_panelGone);
     try {
         m_currentPanel = record->ShowPanel(m_panelHost);
         ShowQuickHelp(record->GetQuickHelp());
@@ -753,6 +768,17 @@ void TfrmMain::ShowNode(TNodeInfo *record)
     }
     ResumeRedraw(m_central);
     m_showingNode = false;
+    if (m_currentPanel) {
+        // A panel on show can go with its node (the year nodes follow the plan's years): the
+        // workspace then returns to the default node.
+        m_panelGone = connect(m_currentPanel, &QObject::destroyed, this, [this] {
+            if (!m_shuttingDown && m_tree && m_tree->isBuilt())
+                QTimer::singleShot(0, this, [this] {
+                    if (!m_currentPanel && m_tree && m_tree->isBuilt() && m_tree->DefaultNode())
+                        ShowNode(m_tree->DefaultNode());
+                });
+        });
+    }
     QTreeWidgetItem *item = m_tree->itemOf(record);
     if (item && m_treeView->currentItem() != item) {
         m_reverting = true;
@@ -885,10 +911,10 @@ void TfrmMain::firstActivation()
     m_firstActivation = false;
     m_app.CloseSplash();
     if (QScreen *screen = this->screen(); screen && screen->geometry().height() < 750)
-        m_ctx.messages->Inform(QStringLiteral("Atención"),
-                               QStringLiteral("Su resolución de pantalla actual es menor de 1024x768 pixeles. Recuerde que en esta "
-                                              "resolución no podrá acceder correctamente a algunas opciones del programa."),
-                               QString());
+        m_ctx.messages->MessageBoxText(QStringLiteral("Su resolución de pantalla actual es menor de 1024x768 pixeles. Recuerde "
+                                                      "que en esta resolución no podrá acceder correctamente a algunas opciones "
+                                                      "del programa."),
+                                       QStringLiteral("Atención"), BoxIcon::Warning);
     if (!m_startupFile.isEmpty())
         OpenRecent(m_startupFile);
     else if (m_startNew)

@@ -153,6 +153,7 @@ private:
     std::unique_ptr<Tcc> m_cc;
     std::unique_ptr<TLeftPanel> m_tree;
     QPointer<TEmptyPanel> m_currentPanel;
+    QMetaObject::Connection m_panelGone;
     QStringList m_quickHelp;
     QString m_helpText;
     bool m_messageShown = false;

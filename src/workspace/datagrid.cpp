@@ -99,6 +99,9 @@ TDataGrid::TDataGrid(WorkspaceContext &ctx, PlanTable &table, QList<GridColumn> 
     connect(&table, &PlanTable::stateChanged, this, &TDataGrid::followTable);
     connect(m_model, &QAbstractItemModel::modelReset, this, &TDataGrid::followTable);
     setFocusProxy(m_view);
+    // The grid's own context menu: the navigator's commands.
+    m_view->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_view->addActions({m_actInsert, m_actDelete, m_actCancel, m_actUp, m_actDown});
     applyColumnWidths();
     followTable();
 }

@@ -86,6 +86,8 @@ private Q_SLOTS:
     void newPlanBuildsTheTreeAndShowsBasicData();
     void selectingNodesShowsAndHidesPanels();
     void groupNodesCannotBeSelected();
+    void keyboardStepsOverHeadings();
+    void panelGoneWithItsNodeLeavesNoDanglingPanel();
     void panelThatRefusesToBeLeftKeepsTheSelection();
     void recentFilesKeepFiveNewestFirst();
     void canClosePlanAsks_data();
@@ -155,10 +157,45 @@ void TestMainWindow::groupNodesCannotBeSelected()
     MainFixture f;
     f.main->actNewExecute();
     TEmptyPanel *basic = f.main->CurrentPanel();
-    f.main->treeView()->setCurrentItem(f.node(QStringLiteral("Informes")));
+    // Above the first data panel there is only its heading: the selection stays.
+    f.main->treeView()->setCurrentItem(f.node(QStringLiteral("Datos")));
     QTest::qWait(20);
     QCOMPARE(f.main->CurrentPanel(), basic);
     QCOMPARE(f.main->treeView()->currentItem()->text(0), QStringLiteral("Datos básicos"));
+}
+
+void TestMainWindow::keyboardStepsOverHeadings()
+{
+    MainFixture f;
+    f.main->actNewExecute();
+    // From the last data panel, Down passes the blank line and the "Informes" heading.
+    f.main->treeView()->setCurrentItem(f.node(QStringLiteral("Financiación")));
+    QTRY_COMPARE(f.main->CurrentPanel()->GetCaption(), QStringLiteral("Financiación"));
+    f.main->treeView()->setFocus();
+    QTest::keyClick(f.main->treeView(), Qt::Key_Down);
+    QTRY_COMPARE(f.main->treeView()->currentItem()->text(0), QStringLiteral("Ventas"));
+    QVERIFY(TLeftPanel::recordOf(f.main->treeView()->currentItem())->Kind == NodeKind::Report);
+    QTest::keyClick(f.main->treeView(), Qt::Key_Up);
+    QTRY_COMPARE(f.main->treeView()->currentItem()->text(0), QStringLiteral("Financiación"));
+}
+
+void TestMainWindow::panelGoneWithItsNodeLeavesNoDanglingPanel()
+{
+    MainFixture f;
+    f.main->actNewExecute();
+    PlanTable &e = *f.dtm->tblEmpresa;
+    e.edit();
+    e.field(QStringLiteral("AñosPlan")).setValue(5);
+    e.post();
+    f.main->treeView()->setCurrentItem(f.main->treeController()->salesNode()->child(4));
+    QTRY_VERIFY(f.main->CurrentPanel() && f.main->CurrentPanel()->GetCaption().startsWith(QStringLiteral("Año")));
+    e.edit();
+    e.field(QStringLiteral("AñosPlan")).setValue(3);
+    e.post();
+    // The node went with its panel; the workspace shows the node the tree moved to.
+    QTRY_VERIFY(f.main->CurrentPanel());
+    QCOMPARE(TLeftPanel::recordOf(f.main->treeView()->currentItem())->Panel(), f.main->CurrentPanel());
+    QVERIFY(f.main->CurrentPanel()->isVisibleTo(f.main.get()));
 }
 
 void TestMainWindow::panelThatRefusesToBeLeftKeepsTheSelection()
