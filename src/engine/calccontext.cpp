@@ -4,7 +4,7 @@
 
 namespace veltaro {
 
-CalcContext::CalcContext(Tdtm &dtm) : m_dtm(dtm)
+CalcContext::CalcContext(Tdtm &dtm) : m_dtm(dtm), m_country(dtm.country())
 {
     if (m_dtm.database().isOpen())
         reloadSettings();
@@ -19,11 +19,6 @@ Database &CalcContext::database() const
 TUserMessages &CalcContext::messages() const
 {
     return m_dtm.messages();
-}
-
-Country CalcContext::country() const
-{
-    return m_dtm.country();
 }
 
 void CalcContext::reloadSettings()

@@ -20,7 +20,9 @@ public:
     Tdtm &dtm() const { return m_dtm; }
     Database &database() const;
     TUserMessages &messages() const;
-    Country country() const;
+    // The variant's rules (staff costs, formats); the data module's unless set otherwise.
+    Country country() const { return m_country; }
+    void setCountry(Country country) { m_country = country; }
 
     // Reads the Empresa row again; done at the start of every full recalculation.
     void reloadSettings();
@@ -41,6 +43,7 @@ public:
 
 private:
     Tdtm &m_dtm;
+    Country m_country;
     PlanSettings m_settings;
 };
 

@@ -39,8 +39,11 @@ void TBasicCalc::SetRowCount(int n)
 
 void TBasicCalc::Clear()
 {
-    for (const auto &array : m_arrays)
+    // A changed horizon reaches every array here, also those never resized by Calculate.
+    for (const auto &array : m_arrays) {
+        array->SetRowCount(array->RowCount());
         array->ClearValues();
+    }
 }
 
 void TBasicCalc::Execute()

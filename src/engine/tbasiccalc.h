@@ -31,7 +31,7 @@ public:
 
     // Resizes Main to n rows and puts the cursor on row 0.
     virtual void SetRowCount(int n);
-    // Every value of every array to zero; captions stay.
+    // Every value of every array to zero, every array with 12·N columns; rows and captions stay.
     virtual void Clear();
     // Fills the arrays.
     virtual void Calculate() = 0;
