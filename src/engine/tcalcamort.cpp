@@ -32,8 +32,9 @@ void TCalcAmort::Calculate()
     SetRowCount(std::max(plazo, 0));
     const PlanCalendar calendar = context().calendar();
     Money outstanding = importe;
+    const std::vector<LoanInstalment> instalments = LoanPayments(plazo, rate, importe);
     for (int k = 1; k <= plazo; ++k) {
-        const LoanInstalment instalment = LoanPayment(plazo, k, rate, importe);
+        const LoanInstalment &instalment = instalments[size_t(k - 1)];
         outstanding -= instalment.principal;
         SetName(MonthLabel(mes + k - 1, calendar));
         SetMonth(1, instalment.total());

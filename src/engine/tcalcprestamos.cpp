@@ -29,9 +29,12 @@ void TCalcPrestamos::Calculate()
         const Money cuota = q.asMoney(Cuota);
         const Money importe = q.asMoney(Importe);
         const Percent rate(q.asDouble(Interes));
+        if (plazo < 1)
+            continue;
+        const std::vector<LoanInstalment> instalments = LoanPayments(plazo, rate, importe);
         for (int i = std::max(1, start); i <= horizon && i < start + plazo; ++i) {
             AddToMonth(i, cuota);
-            m_interest->AddValue(0, i, LoanPayment(plazo, i - start + 1, rate, importe).interest);
+            m_interest->AddValue(0, i, instalments[size_t(i - start)].interest);
         }
     }
 }

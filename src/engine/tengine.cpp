@@ -1,5 +1,7 @@
 #include "tengine.h"
 
+#include "sqlitedb.h"
+
 namespace veltaro {
 
 TEngine::TEngine(Tdtm &dtm) : m_context(dtm), m_sales(m_context) {}
@@ -49,6 +51,10 @@ void TEngine::Refresh()
 {
     if (!hasCalculations())
         CreateCalculations();
+    // One read transaction for the whole run: every statement sees the same plan, and the file
+    // is locked once instead of once per statement. A savepoint also nests inside a change
+    // that recalculates while it is being written.
+    Savepoint snapshot(m_context.database());
     m_context.reloadSettings();
     m_context.resetYearEndLists();
     m_sales.Rebuild();
@@ -59,6 +65,8 @@ void TEngine::Refresh()
     m_prestamos->Execute();
     m_bai->Execute();
     m_impuestos->Execute();
+    snapshot.commit();
+    // The ratios ask for the statements, which read the plan on their own.
     m_ratios->Execute();
 }
 
