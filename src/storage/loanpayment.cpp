@@ -25,15 +25,8 @@ FirstInstalment first(int n, Percent rate, Money amount)
     return {i, payment, interest, payment - interest, exact};
 }
 
-} // namespace
-
-LoanInstalment LoanPayment(int n, int k, Percent rate, Money amount)
+LoanInstalment instalment(const FirstInstalment &f, int k)
 {
-    if (n < 1)
-        return {};
-    if (rate.value() <= 0)
-        return {amount.dividedBy(n), Money()};
-    const FirstInstalment f = first(n, rate, amount);
     if (k <= 1)
         return {f.principal, f.interest};
     // Later principals grow from the unrounded first principal: grown from the rounded one, the
@@ -42,6 +35,33 @@ LoanInstalment LoanPayment(int n, int k, Percent rate, Money amount)
     // instalment.
     const Money principal = Money::fromRaw(roundHalfEven(f.exactPrincipal * std::pow(1.0L + f.i, static_cast<long double>(k - 1))));
     return {principal, f.payment - principal};
+}
+
+} // namespace
+
+LoanInstalment LoanPayment(int n, int k, Percent rate, Money amount)
+{
+    if (n < 1)
+        return {};
+    if (rate.value() <= 0)
+        return {amount.dividedBy(n), Money()};
+    return instalment(first(n, rate, amount), k);
+}
+
+std::vector<LoanInstalment> LoanPayments(int n, Percent rate, Money amount)
+{
+    std::vector<LoanInstalment> list;
+    if (n < 1)
+        return list;
+    list.reserve(size_t(n));
+    if (rate.value() <= 0) {
+        list.assign(size_t(n), LoanInstalment{amount.dividedBy(n), Money()});
+        return list;
+    }
+    const FirstInstalment f = first(n, rate, amount);
+    for (int k = 1; k <= n; ++k)
+        list.push_back(instalment(f, k));
+    return list;
 }
 
 Money LoanInstalmentAmount(int n, Percent rate, Money amount)

@@ -2,6 +2,8 @@
 
 #include "money.h"
 
+#include <vector>
+
 namespace veltaro {
 
 // One instalment of a loan split into principal and interest.
@@ -19,6 +21,9 @@ struct LoanInstalment
 // first principal) and the interest is the instalment minus the principal. Every result is
 // rounded to the ten-thousandth.
 LoanInstalment LoanPayment(int n, int k, Percent rate, Money amount);
+// Instalments 1 … n, each exactly as LoanPayment gives it, the first worked out only once (for
+// the schedules, which walk every instalment of every loan).
+std::vector<LoanInstalment> LoanPayments(int n, Percent rate, Money amount);
 // The constant instalment (principal₁ + interest₁), as stored in Financiación.Cuota.
 Money LoanInstalmentAmount(int n, Percent rate, Money amount);
 // Sum of the interest of instalments 1 … n.

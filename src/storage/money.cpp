@@ -9,8 +9,10 @@ namespace veltaro {
 
 int64_t roundHalfEven(long double value)
 {
-    // The default rounding mode rounds to nearest with ties to even; nearbyint honours it.
-    long double r = std::nearbyintl(value);
+    // The default rounding mode rounds to nearest with ties to even; rint honours it. nearbyint
+    // would too, but it saves and restores the floating-point environment on every call, some
+    // thirty times slower, and a recalculation rounds tens of thousands of amounts.
+    long double r = std::rintl(value);
     if (std::fegetround() != FE_TONEAREST) {
         long double f = std::floor(value);
         long double diff = value - f;

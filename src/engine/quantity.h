@@ -1,0 +1,66 @@
+#pragma once
+
+#include "money.h"
+
+#include <QMetaType>
+#include <QString>
+#include <compare>
+#include <cstdint>
+
+namespace veltaro {
+
+// A number of units (sold, bought, in stock): a signed 64-bit count of ten-thousandths of a
+// unit. The sales engine rounds every quantity it produces to four decimals, ties to even, so
+// purchases, cost of sales and closing stock are computed from the very same quantities and
+// their sums are exact.
+class Quantity
+{
+public:
+    static constexpr int64_t Scale = 10000;
+
+    constexpr Quantity() = default;
+    static constexpr Quantity fromRaw(int64_t tenThousandths) { return Quantity(tenThousandths); }
+    static constexpr Quantity fromUnits(int64_t units) { return Quantity(units * Scale); }
+    // Rounds a floating number of units to the ten-thousandth, ties to even.
+    static Quantity fromDouble(long double units);
+
+    constexpr int64_t raw() const { return m_raw; }
+    double toDouble() const { return double(m_raw) / Scale; }
+    constexpr bool isZero() const { return m_raw == 0; }
+
+    constexpr Quantity operator+(Quantity o) const { return Quantity(m_raw + o.m_raw); }
+    constexpr Quantity operator-(Quantity o) const { return Quantity(m_raw - o.m_raw); }
+    constexpr Quantity operator-() const { return Quantity(-m_raw); }
+    constexpr Quantity &operator+=(Quantity o) { m_raw += o.m_raw; return *this; }
+    constexpr Quantity &operator-=(Quantity o) { m_raw -= o.m_raw; return *this; }
+    // The quantity grown by a percentage (q + q × p / 100), rounded.
+    Quantity grownBy(double percent) const;
+    // q × numerator / denominator, exact and rounded (days of stock over a 30-day month).
+    Quantity scaledBy(int64_t numerator, int64_t denominator) const;
+
+    constexpr auto operator<=>(const Quantity &) const = default;
+
+    // Plain text with a point and four decimals ("12.5000").
+    QString toString() const;
+
+private:
+    constexpr explicit Quantity(int64_t raw) : m_raw(raw) {}
+    int64_t m_raw = 0;
+};
+
+// An amount times a quantity (price × units), computed exactly and rounded to the
+// ten-thousandth, ties to even.
+Money operator*(Money amount, Quantity units);
+inline Money operator*(Quantity units, Money amount) { return amount * units; }
+
+// a × b / 10000 for two counts of ten-thousandths, exact and rounded half to even.
+int64_t multiplyScaled(int64_t a, int64_t b);
+// amount × numerator / denominator in extended precision, rounded half to even; the
+// product is formed before the division so that whole results come out whole.
+Money scaledAmount(Money amount, long double numerator, long double denominator);
+
+inline char *toString(const Quantity &q) { return qstrdup(q.toString().toUtf8().constData()); }
+
+} // namespace veltaro
+
+Q_DECLARE_METATYPE(veltaro::Quantity)

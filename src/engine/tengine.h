@@ -1,0 +1,76 @@
+#pragma once
+
+#include "calccontext.h"
+#include "tcalcbai.h"
+#include "tcalcfinan.h"
+#include "tcalcgastos.h"
+#include "tcalcimpuestos.h"
+#include "tcalcinv.h"
+#include "tcalcpersonal.h"
+#include "tcalcprestamos.h"
+#include "tcalcratios.h"
+#include "tcomprasventas.h"
+
+#include <memory>
+
+namespace veltaro {
+
+class IStatementsProvider;
+class Tdtm;
+
+// The projection of the open plan: the sales engine, the global calculations and the two
+// year-end lists they share. The tables manager owns one: it creates the calculations with the
+// tables of an opened plan (CreateCalculations), recalculates everything when a view needs
+// results after a change (Refresh) and frees them with the tables (FreeCalculations).
+class TEngine
+{
+public:
+    explicit TEngine(Tdtm &dtm);
+    ~TEngine();
+
+    // Creates the global calculations (again, when they exist), with the settings read now.
+    void CreateCalculations();
+    void FreeCalculations();
+    bool hasCalculations() const { return m_finan != nullptr; }
+
+    // The full recalculation, in the order later steps need: read the plan's settings, size
+    // YearEndCash and YearEndPublicDebt to the horizon at 0, rebuild the sales engine, then
+    // execute TCalcFinan, TCalcGastos, TCalcInv, TCalcPersonal, TCalcPrestamos, TCalcBAI,
+    // TCalcImpuestos and TCalcRatios. The ratios ask the statements provider for the income
+    // statement and the balance sheet, which compute themselves from all of the above.
+    // Creates the calculations first when there are none. An error ends it where it happened.
+    void Refresh();
+
+    // The ratios read the statements through it; the tables manager sets itself.
+    void setStatements(IStatementsProvider *provider);
+
+    CalcContext &context() { return m_context; }
+    const PlanSettings &settings() const { return m_context.settings(); }
+    YearAmounts &YearEndCash() { return m_context.YearEndCash; }
+    YearAmounts &YearEndPublicDebt() { return m_context.YearEndPublicDebt; }
+
+    TComprasVentas &Sales() { return m_sales; }
+    TCalcFinan &Finan() const { return *m_finan; }
+    TCalcGastos &Gastos() const { return *m_gastos; }
+    TCalcInv &Inv() const { return *m_inv; }
+    TCalcPersonal &Personal() const { return *m_personal; }
+    TCalcPrestamos &Prestamos() const { return *m_prestamos; }
+    TCalcImpuestos &Impuestos() const { return *m_impuestos; }
+    TCalcBAI &BAI() const { return *m_bai; }
+    TCalcRatios &Ratios() const { return *m_ratios; }
+
+private:
+    CalcContext m_context;
+    TComprasVentas m_sales;
+    IStatementsProvider *m_statements = nullptr;
+    std::unique_ptr<TCalcFinan> m_finan;
+    std::unique_ptr<TCalcGastos> m_gastos;
+    std::unique_ptr<TCalcInv> m_inv;
+    std::unique_ptr<TCalcPersonal> m_personal;
+    std::unique_ptr<TCalcPrestamos> m_prestamos;
+    std::unique_ptr<TCalcImpuestos> m_impuestos;
+    std::unique_ptr<TCalcBAI> m_bai;
+    std::unique_ptr<TCalcRatios> m_ratios;
+};
+
+} // namespace veltaro
