@@ -3,6 +3,7 @@
 #include "tfrmmain.h"
 #include "tqvoapp.h"
 #include "country.h"
+#include "errors.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -17,6 +18,33 @@
 using namespace veltaro;
 
 namespace {
+
+// The last line of defence: an error that escaped the command that started it is shown instead
+// of ending the program with the plan unsaved.
+class VeltaroApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const Error &e) {
+            showError(e.message());
+        } catch (const SilentAbort &) {
+        } catch (const std::exception &e) {
+            showError(QString::fromLocal8Bit(e.what()));
+        }
+        return false;
+    }
+
+private:
+    static void showError(const QString &text)
+    {
+        if (TQvoApp *app = TQvoApp::instance())
+            app->GetMessages().ErrorBox(QStringLiteral("Se ha producido un error"), text);
+    }
+};
 
 // Qt's own dialogs and buttons in Spanish, from the system's translations.
 void installSpanishTranslations(QApplication &app)
@@ -37,7 +65,7 @@ int main(int argc, char *argv[])
 {
     QElapsedTimer clock;
     clock.start();
-    QApplication app(argc, argv);
+    VeltaroApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Qvo"));
     QCoreApplication::setApplicationName(QStringLiteral("Veltaro"));
     QLocale::setDefault(variantLocale(buildCountry()));
@@ -72,5 +100,7 @@ int main(int argc, char *argv[])
         file.reset();
         dtm.reset();
     }
+    // No working database outlives the program, whatever way the window went.
+    removeAllWorkFolders();
     return code;
 }

@@ -531,7 +531,9 @@ bool TfrmMain::CanClosePlan()
 {
     if (!planOpen())
         return true;
-    if (!settlePendingEdits(*m_dtm))
+    bool settled = false;
+    runGuarded(*m_ctx.messages, [&] { settled = settlePendingEdits(*m_dtm); });
+    if (!settled)
         return false;
     if (m_currentPanel && !m_currentPanel->CanLeave())
         return false;
