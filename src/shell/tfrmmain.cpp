@@ -28,6 +28,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -301,6 +302,31 @@ void TfrmMain::createWorkspace()
     lay->addWidget(m_splitter);
     outer->addWidget(m_mainPanel);
     m_mainPanel->setVisible(false);
+
+    // While no plan is open: the two ways to start.
+    m_startPage = new QWidget(m_central);
+    auto *start = new QVBoxLayout(m_startPage);
+    start->addStretch(2);
+    auto *title = new QLabel(QStringLiteral("<h2>Qvo Veltaro</h2><p>Abra un archivo existente o cree uno nuevo para "
+                                            "comenzar a trabajar con el programa.</p>"),
+                             m_startPage);
+    title->setAlignment(Qt::AlignCenter);
+    start->addWidget(title);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (const char *name : {"actNew", "actOpen"}) {
+        auto *b = new QToolButton(m_startPage);
+        b->setDefaultAction(action(QString::fromLatin1(name)));
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setIconSize(QSize(32, 32));
+        b->setMinimumWidth(120);
+        b->setAutoRaise(true);
+        buttons->addWidget(b);
+    }
+    buttons->addStretch(1);
+    start->addLayout(buttons);
+    start->addStretch(3);
+    outer->addWidget(m_startPage);
     setCentralWidget(m_central);
 
     m_treeWidth = m_cfg.ReadUser(QStringLiteral("NavBarWidth"), DefaultNavBarWidth).toInt();
@@ -502,6 +528,7 @@ void TfrmMain::TakeOverPlan()
 {
     UpdateCaption(m_file->GetPlanName());
     m_tree->BuildTree();
+    m_startPage->setVisible(false);
     m_mainPanel->setVisible(true);
     m_treeView->setEnabled(true);
     m_dtm->SetModified(false);
@@ -522,6 +549,7 @@ void TfrmMain::DropPlan(const QString &path)
     SetHelpText(OpenHint);
     SetStatusText(QStringLiteral("Plan cerrado"));
     m_mainPanel->setVisible(false);
+    m_startPage->setVisible(true);
     m_treeView->setEnabled(false);
     UpdateCaption(QString());
     updateActions();

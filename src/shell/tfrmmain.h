@@ -166,7 +166,7 @@ private:
     int m_treeWidth = 165;
     QString m_startupFile;
     bool m_startNew = false;
-    QString m_lastStatus;
+    QString m_lastStatus = QStringLiteral("Bienvenido");
 
     QHash<QString, QAction *> m_actions;
     QMenu *m_recentMenu = nullptr;
@@ -176,6 +176,7 @@ private:
     QLabel *m_helpLabel = nullptr;
     QWidget *m_central = nullptr;
     QWidget *m_mainPanel = nullptr;
+    QWidget *m_startPage = nullptr;
     QSplitter *m_splitter = nullptr;
     QTreeWidget *m_treeView = nullptr;
     QWidget *m_panelHost = nullptr;
