@@ -37,10 +37,11 @@ void PrintDataDocument::dataTable(QString &out, const PlanTable &table, const QS
     for (const QString &name : fields)
         if (Field *f = table.findField(name))
             list << f;
-    out += QStringLiteral("<table align=\"center\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" "
+    // Cells ask for room beyond their text: a padding of half a character height on each side.
+    out += QStringLiteral("<table align=\"center\" border=\"1\" cellspacing=\"0\" cellpadding=\"4\" "
                           "style=\"border-collapse:collapse; border-color:#000000;\"><tr>");
     for (Field *f : list)
-        out += QStringLiteral("<th style=\"color:%1;\">%2</th>")
+        out += QStringLiteral("<th style=\"color:%1; padding-left:10px; padding-right:10px;\">%2</th>")
                    .arg(titleColor.name(), f->displayLabel().trimmed().toHtmlEscaped());
     out += QStringLiteral("</tr>");
     // The rows are read as stored, without moving the table's current row.
@@ -64,7 +65,7 @@ void PrintDataDocument::dataTable(QString &out, const PlanTable &table, const QS
                 break;
             }
             const QString text = f->displayText(table.valueOfRow(row, f->index()));
-            out += QStringLiteral("<td align=\"%1\" style=\"color:%2;\">%3&nbsp;</td>")
+            out += QStringLiteral("<td align=\"%1\" style=\"color:%2; padding-left:10px; padding-right:10px;\">%3</td>")
                        .arg(numeric ? QStringLiteral("right") : QStringLiteral("left"), textColor.name(),
                             text.toHtmlEscaped());
         }

@@ -65,8 +65,11 @@ TfrmPrintData::TfrmPrintData(WorkspaceContext &ctx, const QString &caption, int 
     m_prev->setShortcut(Qt::Key_PageUp);
     m_next = tb->addAction(st->standardIcon(QStyle::SP_ArrowRight), QStringLiteral("Página siguiente"), this, &TfrmPrintData::nextPage);
     m_next->setShortcut(Qt::Key_PageDown);
-    tb->addSeparator();
-    QAction *titles = tb->addAction(colourIcon(m_content.titleColor), QStringLiteral("Títulos"));
+    // Colours and font on a row of their own, so that nothing is hidden in a narrow window.
+    auto *look = new QToolBar(QStringLiteral("Aspecto"), this);
+    look->setIconSize(QSize(16, 16));
+    look->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    QAction *titles = look->addAction(colourIcon(m_content.titleColor), QStringLiteral("Títulos"));
     titles->setToolTip(QStringLiteral("Color para los títulos"));
     connect(titles, &QAction::triggered, this, [this, titles] {
         const QColor c = QColorDialog::getColor(m_content.titleColor, this, QStringLiteral("Color para los títulos"));
@@ -75,7 +78,7 @@ TfrmPrintData::TfrmPrintData(WorkspaceContext &ctx, const QString &caption, int 
             setTitleColor(c);
         }
     });
-    QAction *texts = tb->addAction(colourIcon(m_content.textColor), QStringLiteral("Textos"));
+    QAction *texts = look->addAction(colourIcon(m_content.textColor), QStringLiteral("Textos"));
     texts->setToolTip(QStringLiteral("Color para el resto del texto"));
     connect(texts, &QAction::triggered, this, [this, texts] {
         const QColor c = QColorDialog::getColor(m_content.textColor, this, QStringLiteral("Color para el resto del texto"));
@@ -88,8 +91,8 @@ TfrmPrintData::TfrmPrintData(WorkspaceContext &ctx, const QString &caption, int 
     m_fonts->setToolTip(QStringLiteral("Fuente para el texto"));
     m_fonts->setCurrentFont(m_content.font);
     m_fonts->setMaximumWidth(200);
-    tb->addWidget(new QLabel(QStringLiteral(" Fuente: "), this));
-    tb->addWidget(m_fonts);
+    look->addWidget(new QLabel(QStringLiteral(" Fuente: "), this));
+    look->addWidget(m_fonts);
     connect(m_fonts, &QFontComboBox::currentFontChanged, this, [this](const QFont &f) {
         QFont font = f;
         font.setPointSize(m_content.font.pointSize());
@@ -102,6 +105,7 @@ TfrmPrintData::TfrmPrintData(WorkspaceContext &ctx, const QString &caption, int 
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
     lay->addWidget(tb);
+    lay->addWidget(look);
     lay->addWidget(m_preview, 1);
     lay->addWidget(m_status);
 
