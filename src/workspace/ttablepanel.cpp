@@ -61,6 +61,26 @@ TDataGrid *TTablePanel::addTableGrid(PlanTable &table, QList<GridColumn> columns
     return grid;
 }
 
+void TTablePanel::linkDetail(PlanTable &detail, PlanTable &master, const QString &field)
+{
+    m_links.append({&detail, &master, field});
+}
+
+void TTablePanel::ShowIn(QWidget *host)
+{
+    for (const DetailLink &l : m_links)
+        l.detail->setMasterLink(l.master, l.field, l.field);
+    TDataPanel::ShowIn(host);
+}
+
+void TTablePanel::HidePanel()
+{
+    TDataPanel::HidePanel();
+    for (const DetailLink &l : m_links)
+        if (l.detail->masterTable() == l.master)
+            l.detail->clearMasterLink();
+}
+
 TTablePanel *TTablePanel::createForTag(WorkspaceContext &ctx, int tag)
 {
     Tdtm &dtm = *ctx.dtm;
@@ -96,7 +116,8 @@ TTablePanel *TTablePanel::createForTag(WorkspaceContext &ctx, int tag)
         p->addTableGrid(*dtm.tblDepartamento, {col(QStringLiteral("Nombre"))}, QStringLiteral("Departamentos"));
         p->addTableGrid(*dtm.tblPosicion, {col(QStringLiteral("Nombre")), col(QStringLiteral("SueldoBruto"), E::Money, 110),
                                            col(QStringLiteral("SSEmpresa"), E::Percent, 100), col(QStringLiteral("IRPF"), E::Percent, 100)},
-                        QStringLiteral("Posiciones"));
+                        QStringLiteral("Posiciones del departamento"));
+        p->linkDetail(*dtm.tblPosicion, *dtm.tblDepartamento, QStringLiteral("IdDepartamento"));
         break;
     case 6:
         p = new TTablePanel(ctx, 6, QStringLiteral("Inversiones"), 9, 5106);

@@ -18,11 +18,24 @@ public:
     // A grid below the previous ones; a detail grid follows the current row of its master.
     TDataGrid *addTableGrid(PlanTable &table, QList<GridColumn> columns, const QString &title = {});
 
+    // While the panel is on show the detail table follows the current row of the master.
+    void linkDetail(PlanTable &detail, PlanTable &master, const QString &field);
+
+    void ShowIn(QWidget *host) override;
+    void HidePanel() override;
+
     // The panels of the data group other than the basic data panel, by tag (2–7).
     static TTablePanel *createForTag(WorkspaceContext &ctx, int tag);
 
 private:
+    struct DetailLink
+    {
+        PlanTable *detail;
+        PlanTable *master;
+        QString field;
+    };
     QSplitter *m_splitter;
+    QList<DetailLink> m_links;
 };
 
 } // namespace veltaro
