@@ -26,6 +26,7 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -35,6 +36,20 @@
 namespace veltaro {
 
 namespace {
+
+// Tree rows at least 20 pixels high.
+class TreeItemDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize s = QStyledItemDelegate::sizeHint(option, index);
+        s.setHeight(std::max(s.height(), 20));
+        return s;
+    }
+};
+
 const QString OpenHint = QStringLiteral("Abra un archivo existente o cree uno nuevo para comenzar a trabajar con el programa.");
 constexpr int MinWidth = 797;
 constexpr int DefaultNavBarWidth = 230;
@@ -290,6 +305,7 @@ void TfrmMain::createWorkspace()
     m_treeView->setIconSize(QSize(16, 16));
     m_treeView->setMouseTracking(true);
     m_treeView->setMinimumWidth(101);
+    m_treeView->setItemDelegate(new TreeItemDelegate(m_treeView));
     m_treeView->setEnabled(false);
     m_panelHost = new QWidget(m_splitter);
     m_panelHost->setObjectName(QStringLiteral("PanelHost"));

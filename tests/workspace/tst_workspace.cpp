@@ -57,6 +57,8 @@ private Q_SLOTS:
     void printDataNeedsAPrinter_data();
     void printDataNeedsAPrinter();
     void printPreviewPaginates();
+    void basicDataGridsTwoByTwo_data();
+    void basicDataGridsTwoByTwo();
     void moneyFieldCalculates_data();
     void moneyFieldCalculates();
     void monthCaptionsFollowTheStart();
@@ -233,6 +235,37 @@ void TestWorkspace::printPreviewPaginates()
     const qreal z = dlg.zoom();
     dlg.zoomIn();
     QVERIFY(dlg.zoom() > z);
+}
+
+void TestWorkspace::basicDataGridsTwoByTwo_data()
+{
+    QTest::addColumn<QSize>("area");
+    QTest::newRow("even") << QSize(804, 604);
+    QTest::newRow("odd") << QSize(1001, 701);
+}
+
+void TestWorkspace::basicDataGridsTwoByTwo()
+{
+    QFETCH(QSize, area);
+    PanelFixture f;
+    TBasicDataPanel panel(f.ctx);
+    QWidget host;
+    host.setLayout(new QVBoxLayout);
+    host.layout()->setContentsMargins(0, 0, 0, 0);
+    panel.ShowIn(&host);
+    host.resize(area + QSize(0, 200));
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    panel.LayoutGrids();
+    const QSize c = panel.productsGrid()->parentWidget()->size();
+    const int w = c.width(), h = c.height();
+    QCOMPARE(panel.productsGrid()->geometry(), QRect(0, 0, w / 2 - 2, h / 2 - 2));
+    QCOMPARE(panel.channelsGrid()->geometry(), QRect(w / 2 + 2, 0, w / 2 - 2, h / 2 - 2));
+    QCOMPARE(panel.segmentsGrid()->geometry(), QRect(0, h / 2 + 2, w / 2 - 2, h / 2 - 2));
+    QCOMPARE(panel.zonesGrid()->geometry(), QRect(w / 2 + 2, h / 2 + 2, w / 2 - 2, h / 2 - 2));
+    // The gap between neighbours is 4 pixels.
+    QCOMPARE(panel.channelsGrid()->x() - (panel.productsGrid()->geometry().right() + 1), 4);
+    panel.HidePanel();
 }
 
 void TestWorkspace::moneyFieldCalculates_data()
