@@ -1,4 +1,5 @@
 #include "plantablemodel.h"
+#include "tablecontext.h"
 #include "workspacecontext.h"
 
 #include <QBrush>
@@ -114,6 +115,11 @@ QVariant PlanTableModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         if (col.editor == ColumnEditor::Check)
             return {};
+        if (col.editor == ColumnEditor::Month && !v.isNull()) {
+            // A plan month shows as the month picker names it ("FEB 2028").
+            const PlanCalendar cal = planCalendar(m_table.context().table(QStringLiteral("Empresa")));
+            return MonthLabel(v.toInt(), cal);
+        }
         return f->displayText(v);
     case Qt::EditRole:
         if (col.editor == ColumnEditor::Check)

@@ -35,8 +35,12 @@ namespace veltaro {
 
 PlanCalendar planCalendar(const Tdtm &dtm)
 {
+    return planCalendar(dtm.tblEmpresa);
+}
+
+PlanCalendar planCalendar(const PlanTable *e)
+{
     PlanCalendar cal;
-    PlanTable *e = dtm.tblEmpresa;
     if (!e || !e->isOpen() || e->isEmpty())
         return cal;
     cal.mes = std::clamp(e->field(QStringLiteral("Mes")).asInt(), 1, 12);

@@ -55,4 +55,5 @@ bool runGuarded(TUserMessages &messages, const std::function<void()> &command);
 namespace veltaro {
 // The calendar of the open plan, from its `Empresa` row (defaults when there is none).
 PlanCalendar planCalendar(const Tdtm &dtm);
+PlanCalendar planCalendar(const PlanTable *empresa);
 } // namespace veltaro

@@ -51,6 +51,7 @@ private Q_SLOTS:
     void modelFollowsTheTable();
     void refusedValueLeavesTheRowAsItWas();
     void newItemRowAppends();
+    void monthColumnShowsTheCalendarMonth();
     void moveRows_data();
     void moveRows();
     void panelInitialisesOnceAndRestoresFocus();
@@ -122,6 +123,30 @@ void TestWorkspace::newItemRowAppends()
     f.products().post();
     QCOMPARE(model.rowCount(), 3);
     QCOMPARE(f.productNames(), (QStringList{QStringLiteral("Camisas"), QStringLiteral("Zapatos")}));
+}
+
+void TestWorkspace::monthColumnShowsTheCalendarMonth()
+{
+    PanelFixture f;
+    PlanTable &e = *f.plan.dtm->tblEmpresa;
+    e.edit();
+    e.field(QStringLiteral("Año")).setValue(2027);
+    e.field(QStringLiteral("Mes")).setValue(11);
+    e.post();
+    PlanTable &inv = *f.plan.dtm->tblInversion;
+    inv.append();
+    inv.field(QStringLiteral("IdTipoInversión")).setValue(2);
+    inv.field(QStringLiteral("Concepto")).setValue(QStringLiteral("Mostrador"));
+    inv.field(QStringLiteral("Importe")).setValue(1000);
+    inv.field(QStringLiteral("IVA")).setValue(21);
+    inv.field(QStringLiteral("FormaPago")).setValue(1);
+    inv.field(QStringLiteral("Amortización")).setValue(10);
+    inv.field(QStringLiteral("Mes")).setValue(3);
+    inv.post();
+    PlanTableModel model(inv, {GridColumn::of(QStringLiteral("Mes"), {}, ColumnEditor::Month)}, f.plan.messages);
+    // Plan month 3 of a plan starting in November 2027 is January of the next year.
+    QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("ENE 2028"));
+    QCOMPARE(model.index(0, 0).data(PlanTableModel::ValueRole).toInt(), 3);
 }
 
 void TestWorkspace::moveRows_data()
