@@ -270,7 +270,9 @@ private:
             long double margin = 0;
             if (before.raw() != 0) {
                 const Money gross = before - line.UnitCost[size_t(y - 1)];
-                margin = static_cast<long double>(roundedDivision(gross.raw() * 1000000, before.raw())) / 10000.0L;
+                // The margin in percent, rounded to four decimals.
+                const long double percent = static_cast<long double>(gross.raw()) * 100.0L / before.raw();
+                margin = static_cast<long double>(roundHalfEven(percent * 10000.0L)) / 10000.0L;
             }
             Money increase;
             if (const auto &change = changes[size_t(y)]) {
