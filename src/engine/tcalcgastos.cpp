@@ -44,13 +44,17 @@ TCalcGastos::TCalcGastos(CalcContext &context) : TBasicCalc(context)
     m_expensesByGroup = NewArray();
     m_incorporation = NewArray();
     m_payables.reset(years());
+    // Expenses by group name (Spanish order). The few groups are ranked by name first, so that
+    // the expenses are sorted by a number rather than by comparing names.
     Query().SetSQL(QStringLiteral(
-        "SELECT GrupoGasto.IdGrupoGasto, GrupoGasto.Nombre AS Grupo, IdGasto, Gasto.Nombre, Importe, "
+        "SELECT G.IdGrupoGasto, G.Nombre AS Grupo, IdGasto, Gasto.Nombre, Importe, "
         "IVA, Mes, PlazoPago, Dias, Meses, Años "
-        "FROM Gasto, GrupoGasto, Periodicidad "
-        "WHERE Gasto.IdGrupoGasto = GrupoGasto.IdGrupoGasto "
-        "AND Gasto.IdPeriodicidad = Periodicidad.IdPeriodicidad "
-        "ORDER BY GrupoGasto.Nombre COLLATE es, GrupoGasto.IdGrupoGasto, IdGasto"));
+        "FROM Gasto "
+        "JOIN (SELECT IdGrupoGasto, Nombre, "
+        "      row_number() OVER (ORDER BY Nombre COLLATE es, IdGrupoGasto) AS Rango FROM GrupoGasto) AS G "
+        "ON Gasto.IdGrupoGasto = G.IdGrupoGasto "
+        "JOIN Periodicidad ON Gasto.IdPeriodicidad = Periodicidad.IdPeriodicidad "
+        "ORDER BY G.Rango, IdGasto"));
 }
 
 void TCalcGastos::SetRowCount(int n)
@@ -65,7 +69,7 @@ void TCalcGastos::Calculate()
     m_evolution.clear();
     {
         Statement s = context().database().cached(QStringLiteral(
-            "SELECT IdGasto, Año, Porcentaje FROM EvoluciónGasto ORDER BY IdGasto, Año, IdEvoluciónGasto"));
+            "SELECT IdGasto, Año, Porcentaje FROM EvoluciónGasto ORDER BY IdEvoluciónGasto"));
         while (s.step()) {
             const QPair<qint64, int> key(s.int64(0), int(s.int64(1)));
             if (!m_evolution.contains(key))
@@ -85,6 +89,9 @@ void TCalcGastos::Calculate()
         if (!q.Eof() && q.asString(Grupo) != caption)
             Next();
     }
+    // Rows past the last group were never used; dropping them at once keeps the removal of
+    // empty rows from moving every later row once per expense.
+    m_expensesByGroup->SetRowCount(CurrentRow() + 1);
     for (int r = 0; r < m_expensesByGroup->RowCount();) {
         if (m_expensesByGroup->RowTotal(r).isZero())
             m_expensesByGroup->DeleteRow(r);

@@ -3,8 +3,6 @@
 #include "planperiod.h"
 #include "sqlitedb.h"
 
-#include <cmath>
-
 namespace veltaro {
 
 namespace {
@@ -64,8 +62,7 @@ void TCalcPersonal::Calculate()
     m_evolution.clear();
     {
         Statement s = context().database().cached(QStringLiteral(
-            "SELECT IdDepartamento, Año, Porcentaje FROM EvoluciónPersonal "
-            "ORDER BY IdDepartamento, Año, IdEvoluciónPersonal"));
+            "SELECT IdDepartamento, Año, Porcentaje FROM EvoluciónPersonal ORDER BY IdEvoluciónPersonal"));
         while (s.step()) {
             const QPair<qint64, int> key(s.int64(0), int(s.int64(1)));
             if (!m_evolution.contains(key))

@@ -62,13 +62,14 @@ struct PriceChange
 };
 
 // Everything the lines are built from, read with a handful of statements instead of a few
-// per product; rows are grouped in memory in the order the per-product reads would give.
+// per product. Rows are read in the order of their identity (no sorting) and grouped in memory,
+// which keeps, within each product, price or sales row, the order the per-product reads give.
 struct SalesData
 {
     std::vector<qint64> products; // products with sales rows, by Orden
     QHash<qint64, std::vector<SalesRow>> firstYear;           // by IdProducto, in IdVenta order
     QHash<qint64, std::vector<PriceRow>> prices;              // by IdProducto, in IdPrecio order
-    QHash<qint64, std::vector<LaterSalesRow>> laterYears;     // by IdProducto, by Año then IdVenta
+    QHash<qint64, std::vector<LaterSalesRow>> laterYears;     // by IdProducto, in IdVenta order
     QHash<qint64, std::array<std::optional<double>, MaxYears + 1>> salesGrowth; // by IdVenta
     QHash<qint64, std::array<std::optional<PriceChange>, MaxYears + 1>> priceChanges; // by IdPrecio
 };
@@ -104,7 +105,7 @@ SalesData readSalesData(Database &db, const PlanSettings &settings)
             "FROM Venta LEFT JOIN Canal ON Canal.IdCanal = Venta.IdCanal "
             "LEFT JOIN Zona ON Zona.IdZona = Venta.IdZona "
             "LEFT JOIN Segmento ON Segmento.IdSegmento = Venta.IdSegmento "
-            "WHERE Venta.Año = 1 ORDER BY Venta.IdProducto, Venta.IdVenta"));
+            "WHERE Venta.Año = 1 ORDER BY Venta.IdVenta"));
         while (s.step()) {
             SalesRow r;
             r.idVenta = s.int64(1);
@@ -124,7 +125,7 @@ SalesData readSalesData(Database &db, const PlanSettings &settings)
             "Precio.StockInicial, Precio.PerMedAlmacen "
             "FROM (Producto INNER JOIN Precio ON Producto.IdProducto = Precio.IdProducto) "
             "LEFT JOIN Coste ON Precio.IdPrecio = Coste.IdPrecio "
-            "GROUP BY Precio.IdPrecio ORDER BY Precio.IdProducto, Precio.IdPrecio"));
+            "GROUP BY Precio.IdPrecio ORDER BY Precio.IdPrecio"));
         while (s.step()) {
             PriceRow p;
             p.idPrecio = s.int64(0);
@@ -145,7 +146,7 @@ SalesData readSalesData(Database &db, const PlanSettings &settings)
     }
     if (settings.salesByGrowth) {
         Statement s = db.cached(QStringLiteral(
-            "SELECT IdVenta, Año, Porcentaje FROM EvoluciónVenta ORDER BY IdVenta, Año, IdEvoluciónVenta"));
+            "SELECT IdVenta, Año, Porcentaje FROM EvoluciónVenta ORDER BY IdEvoluciónVenta"));
         while (s.step()) {
             const qint64 year = s.int64(1);
             if (!validYear(year, settings.years))
@@ -158,7 +159,7 @@ SalesData readSalesData(Database &db, const PlanSettings &settings)
         Statement s = db.cached(QStringLiteral(
             "SELECT IdProducto, Año, IdCanal, IdZona, IdSegmento, "
             "Mes1, Mes2, Mes3, Mes4, Mes5, Mes6, Mes7, Mes8, Mes9, Mes10, Mes11, Mes12 "
-            "FROM Venta WHERE Año >= 2 AND Año <= ? ORDER BY IdProducto, Año, IdVenta"));
+            "FROM Venta WHERE Año >= 2 AND Año <= ? ORDER BY IdVenta"));
         s.bind(1, settings.years);
         while (s.step()) {
             LaterSalesRow r;
@@ -171,7 +172,7 @@ SalesData readSalesData(Database &db, const PlanSettings &settings)
     {
         Statement s = db.cached(QStringLiteral(
             "SELECT IdPrecio, Año, Procentaje, PorcentajeMargenBruto FROM EvoluciónPrecio "
-            "ORDER BY IdPrecio, Año, IdEvoluciónPrecio"));
+            "ORDER BY IdEvoluciónPrecio"));
         while (s.step()) {
             const qint64 year = s.int64(1);
             if (!validYear(year, settings.years))
@@ -269,7 +270,9 @@ private:
             long double margin = 0;
             if (before.raw() != 0) {
                 const Money gross = before - line.UnitCost[size_t(y - 1)];
-                margin = static_cast<long double>(roundedDivision(gross.raw() * 1000000, before.raw())) / 10000.0L;
+                // The margin in percent, rounded to four decimals.
+                const long double percent = static_cast<long double>(gross.raw()) * 100.0L / before.raw();
+                margin = static_cast<long double>(roundHalfEven(percent * 10000.0L)) / 10000.0L;
             }
             Money increase;
             if (const auto &change = changes[size_t(y)]) {

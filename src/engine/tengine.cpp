@@ -1,5 +1,6 @@
 #include "tengine.h"
 
+#include "numberformats.h"
 #include "sqlitedb.h"
 
 namespace veltaro {
@@ -38,6 +39,16 @@ void TEngine::FreeCalculations()
     m_inv.reset();
     m_gastos.reset();
     m_finan.reset();
+}
+
+QString TEngine::amountFormat() const
+{
+    return AmountFormat(m_context.settings(), m_context.country());
+}
+
+QString TEngine::quantityFormat() const
+{
+    return QuantityFormat(m_context.settings());
 }
 
 void TEngine::setStatements(IStatementsProvider *provider)

@@ -45,10 +45,14 @@ public:
     void setStatements(IStatementsProvider *provider);
 
     CalcContext &context() { return m_context; }
+    // Format masks of the plan's amounts and quantities, in the variant's locale.
+    QString amountFormat() const;
+    QString quantityFormat() const;
     const PlanSettings &settings() const { return m_context.settings(); }
     YearAmounts &YearEndCash() { return m_context.YearEndCash; }
     YearAmounts &YearEndPublicDebt() { return m_context.YearEndPublicDebt; }
 
+    // The calculations exist after CreateCalculations or the first Refresh.
     TComprasVentas &Sales() { return m_sales; }
     TCalcFinan &Finan() const { return *m_finan; }
     TCalcGastos &Gastos() const { return *m_gastos; }

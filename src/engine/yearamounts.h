@@ -3,6 +3,7 @@
 #include "calcerror.h"
 #include "money.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace veltaro {

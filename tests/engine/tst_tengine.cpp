@@ -137,6 +137,7 @@ private Q_SLOTS:
     void databaseErrorEndsTheRecalculation();
     void numberFormats_data();
     void numberFormats();
+    void formatsOfThePlan();
     void figuresBalance();
 };
 
@@ -227,6 +228,17 @@ void TestEngine::numberFormats()
     s.simboloMoneda = symbol;
     QCOMPARE(AmountFormat(s, country), amounts);
     QCOMPARE(QuantityFormat(s), quantities);
+}
+
+void TestEngine::formatsOfThePlan()
+{
+    PlanFixture f;
+    f.setCompany({{QStringLiteral("DecimalesMoneda"), 2}, {QStringLiteral("SimboloMoneda"), true},
+                  {QStringLiteral("DecimalesUnidades"), 1}});
+    TEngine engine(f.dtm());
+    engine.Refresh();
+    QCOMPARE(engine.amountFormat(), QStringLiteral("###,##0.00 €"));
+    QCOMPARE(engine.quantityFormat(), QStringLiteral("##,##0.0"));
 }
 
 // The engine's year-end figures are consistent with one another: the assets the balance sheet
