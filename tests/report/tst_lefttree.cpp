@@ -64,6 +64,7 @@ private Q_SLOTS:
     void chapterNodesNestByLevel();
     void reportAndChapterPanelsNeverFail();
     void groupNodesHaveNoPanel();
+    void chapterPanelOfAGoneChapter();
     void helpContextOfChapters_data();
     void helpContextOfChapters();
     void clearingRemovesTheListeners();
@@ -209,6 +210,23 @@ void TestLeftTree::groupNodesHaveNoPanel()
     datos->MarkFailed();
     QWidget host;
     QVERIFY(!datos->ShowPanel(&host));
+}
+
+void TestLeftTree::chapterPanelOfAGoneChapter()
+{
+    TreeFixture f;
+    PlanTable &cap = *f.plan.dtm->tblCapitulo;
+    cap.first();
+    const int id = cap.field(QStringLiteral("IdCapítulo")).asInt();
+    TChapterTextPanel panel(f.ctx, id);
+    QCOMPARE(panel.GetCaption(), cap.field(QStringLiteral("Título")).asString());
+    cap.remove();
+    QCOMPARE(panel.GetCaption(), QStringLiteral("Not found!"));
+    QWidget host;
+    host.setLayout(new QVBoxLayout);
+    panel.ShowIn(&host);
+    QVERIFY(panel.browser()->toPlainText().isEmpty());
+    panel.HidePanel();
 }
 
 void TestLeftTree::helpContextOfChapters_data()

@@ -1,9 +1,11 @@
 #include "editors.h"
 #include "plantablemodel.h"
 #include "tbasicdatapanel.h"
+#include "tbrowserpanel.h"
 #include "testplan.h"
 #include "tfrmprintdata.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -60,6 +62,8 @@ private Q_SLOTS:
     void printPreviewPaginates();
     void basicDataGridsTwoByTwo_data();
     void basicDataGridsTwoByTwo();
+    void linkPanel_data();
+    void linkPanel();
     void moneyFieldCalculates_data();
     void moneyFieldCalculates();
     void monthCaptionsFollowTheStart();
@@ -290,6 +294,47 @@ void TestWorkspace::basicDataGridsTwoByTwo()
     QCOMPARE(panel.zonesGrid()->geometry(), QRect(w / 2 + 2, h / 2 + 2, w / 2 - 2, h / 2 - 2));
     // The gap between neighbours is 4 pixels.
     QCOMPARE(panel.channelsGrid()->x() - (panel.productsGrid()->geometry().right() + 1), 4);
+    panel.HidePanel();
+}
+
+void TestWorkspace::linkPanel_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::newRow("the service has no address") << QString();
+    QTest::newRow("an address") << QStringLiteral("https://example.org/grupo");
+}
+
+void TestWorkspace::linkPanel()
+{
+    QFETCH(QString, address);
+    PanelFixture f;
+    QStringList asked, opened;
+    f.ctx.linkUrl = [&](const QString &key) {
+        asked << key;
+        return address;
+    };
+    f.ctx.openDocument = [&](const QString &a) {
+        opened << a;
+        return true;
+    };
+    TBrowserPanel panel(f.ctx, QStringLiteral("linkedin"), QStringLiteral("Grupo en LinkedIn"));
+    QCOMPARE(asked, QStringList{QStringLiteral("linkedin")});
+    QCOMPARE(panel.startAddress(), address);
+    QVERIFY(!panel.Back()->isEnabled());
+    QVERIFY(!panel.Forward()->isEnabled());
+    if (address.isEmpty()) {
+        QCOMPARE(f.plan.rec.boxes.size(), 1);
+        QCOMPARE(f.plan.rec.boxes.first().main, QStringLiteral("Compruebe su conexión a Internet"));
+    } else {
+        QVERIFY(f.plan.rec.boxes.isEmpty());
+    }
+    // Showing it again asks once more when there was no address.
+    QWidget host;
+    host.setLayout(new QVBoxLayout);
+    panel.ShowIn(&host);
+    QCOMPARE(asked.size(), address.isEmpty() ? 2 : 1);
+    panel.OpenBrowserExecute();
+    QCOMPARE(opened, address.isEmpty() ? QStringList() : QStringList{address});
     panel.HidePanel();
 }
 
