@@ -96,6 +96,11 @@ int main(int argc, char *argv[])
         }
         main->show();
         code = app.exec();
+        // The file commands tell the window when a plan closes: a plan still open (the event
+        // loop ended some other way than by closing the window) is closed while the window
+        // is there.
+        if (file->IsOpen())
+            file->ClosePlan();
         main.reset();
         file.reset();
         dtm.reset();
