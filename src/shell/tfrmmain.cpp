@@ -536,8 +536,6 @@ void TfrmMain::UpdateCaption()
     }
     const QString name = m_file->FileName().isEmpty() ? QStringLiteral("Defecto") : m_file->GetPlanName();
     UpdateCaption(name);
-    if (m_dtm && m_dtm->Modified())
-        setWindowTitle(QStringLiteral("* ") + windowTitle());
 }
 
 void TfrmMain::TakeOverPlan()
