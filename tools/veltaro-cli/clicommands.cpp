@@ -1,6 +1,7 @@
 #include "clicommands.h"
 
 #include "country.h"
+#include "tableexport.h"
 #include "tconfig.h"
 #include "utils.h"
 
@@ -29,15 +30,27 @@ void CliFileUi::setStatusText(const QString &text)
         err(text.trimmed());
 }
 
-Session::Session()
+Session::Session(bool withTables)
 {
     TConfig config;
     dtm = std::make_unique<Tdtm>(buildCountry(), messages);
     file = std::make_unique<TfrmFile>(*dtm, ui, planPassword(config));
+    if (withTables) {
+        tables = std::make_unique<TTablesMgr>(*dtm);
+        tables->attachFileCommands(*file);
+    }
 }
 
 Session::~Session()
 {
+    // The plan closes (freeing its tables) before the manager, the file commands and the data
+    // module go, in that order.
+    try {
+        file->ClosePlan();
+    } catch (const std::exception &) {
+        // Nothing of a plan that was only read needs saving.
+    }
+    tables.reset();
     file.reset();
     dtm.reset();
 }
@@ -54,7 +67,10 @@ int usage(const QString &why)
     err(QStringLiteral(
         "Uso: veltaro-cli ORDEN ...\n"
         "  new SALIDA.vtx                         crea un plan nuevo a partir de la plantilla\n"
-        "  info PLAN.vtx [--json]                 formato, empresa, periodo y filas de cada tabla"));
+        "  info PLAN.vtx [--json]                 formato, empresa, periodo y filas de cada tabla\n"
+        "  tables PLAN.vtx [--json]               las tablas de resultados del plan\n"
+        "  table PLAN.vtx ID [--key K] [--json|--csv]\n"
+        "                                         una tabla de resultados, fila a fila"));
     return Usage;
 }
 
@@ -128,6 +144,80 @@ int cmdInfo(const QStringList &args, QTextStream &out)
     out << QStringLiteral("Filas por tabla:\n");
     for (PlanTable *t : dm.tables())
         out << QStringLiteral("  %1: %2\n").arg(t->name()).arg(t->totalRowCount());
+    return Ok;
+}
+
+int cmdTables(const QStringList &args, QTextStream &out)
+{
+    bool json = false;
+    QString path;
+    for (const QString &a : args) {
+        if (a == QLatin1String("--json"))
+            json = true;
+        else if (path.isEmpty())
+            path = a;
+        else
+            return usage(QStringLiteral("Argumento de más: %1").arg(a));
+    }
+    if (path.isEmpty())
+        return usage(QStringLiteral("tables necesita un plan."));
+    Session s(true);
+    if (!s.open(path))
+        return Failed;
+    out << (json ? TableListToJson(*s.tables) : TableListToText(*s.tables));
+    return Ok;
+}
+
+int cmdTable(const QStringList &args, QTextStream &out)
+{
+    enum class Form { Text, Json, Csv } form = Form::Text;
+    QString path;
+    QString idText;
+    QString keyText;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args.at(i);
+        if (a == QLatin1String("--json") || a == QLatin1String("--csv")) {
+            if (form != Form::Text)
+                return usage(QStringLiteral("Elija --json o --csv, no ambos."));
+            form = a == QLatin1String("--json") ? Form::Json : Form::Csv;
+        } else if (a == QLatin1String("--key")) {
+            if (i + 1 >= args.size())
+                return usage(QStringLiteral("--key necesita un número."));
+            keyText = args.at(++i);
+        } else if (path.isEmpty()) {
+            path = a;
+        } else if (idText.isEmpty()) {
+            idText = a;
+        } else {
+            return usage(QStringLiteral("Argumento de más: %1").arg(a));
+        }
+    }
+    if (path.isEmpty() || idText.isEmpty())
+        return usage(QStringLiteral("table necesita un plan y el número de una tabla."));
+    bool okId = false;
+    const int id = idText.toInt(&okId);
+    if (!okId || !catalogueEntry(id))
+        return usage(QStringLiteral("No existe la tabla %1: los números de tabla van de 0 a 30.").arg(idText));
+    bool okKey = true;
+    const int key = keyText.isEmpty() ? 0 : keyText.toInt(&okKey);
+    if (!okKey)
+        return usage(QStringLiteral("La clave %1 no es un número.").arg(keyText));
+
+    Session s(true);
+    if (!s.open(path))
+        return Failed;
+    TResultTable *table = keyText.isEmpty() ? s.tables->GetTable(id, true) : s.tables->GetTableByKey(id, key);
+    if (!table) {
+        err(keyText.isEmpty() ? QStringLiteral("El plan no tiene la tabla %1.").arg(id)
+                              : QStringLiteral("El plan no tiene la tabla %1 con la clave %2.").arg(id).arg(key));
+        return Failed;
+    }
+    const QLocale &locale = s.tables->formats().locale;
+    switch (form) {
+    case Form::Json: out << TableToJson(*table, locale); break;
+    case Form::Csv: out << TableToCsv(*table, locale); break;
+    case Form::Text: out << TableToText(*table, locale); break;
+    }
     return Ok;
 }
 

@@ -2,6 +2,7 @@
 
 #include "tdtm.h"
 #include "tfrmfile.h"
+#include "ttablesmgr.h"
 #include "usermessages.h"
 
 #include <QStringList>
@@ -24,7 +25,8 @@ public:
     void setStatusText(const QString &text) override;
 };
 
-// An open plan for one command: the data module, the file commands and their sinks.
+// An open plan for one command: the data module, the file commands and their sinks, and for
+// the commands that read statements the tables manager.
 struct Session
 {
     StderrMessageBoxes boxes;
@@ -32,14 +34,17 @@ struct Session
     CliFileUi ui;
     std::unique_ptr<Tdtm> dtm;
     std::unique_ptr<TfrmFile> file;
+    std::unique_ptr<TTablesMgr> tables;
 
-    Session();
+    explicit Session(bool withTables = false);
     ~Session();
     bool open(const QString &path);
 };
 
 int cmdNew(const QStringList &args, QTextStream &out);
 int cmdInfo(const QStringList &args, QTextStream &out);
+int cmdTables(const QStringList &args, QTextStream &out);
+int cmdTable(const QStringList &args, QTextStream &out);
 
 int usage(const QString &why = {});
 

@@ -23,6 +23,10 @@ int main(int argc, char **argv)
             return cmdNew(args, out);
         if (command == QLatin1String("info"))
             return cmdInfo(args, out);
+        if (command == QLatin1String("tables"))
+            return cmdTables(args, out);
+        if (command == QLatin1String("table"))
+            return cmdTable(args, out);
     } catch (const veltaro::Error &e) {
         std::fprintf(stderr, "%s\n", e.what());
         return Failed;

@@ -1,0 +1,269 @@
+#include "tcashflow.h"
+
+#include "tablecatalogue.h"
+#include "tproducto.h"
+#include "ttablesmgr.h"
+
+namespace veltaro {
+
+namespace {
+
+Money collectedIn(const std::vector<const TSalesRows::Row *> &rows, int month)
+{
+    Money total;
+    for (const TSalesRows::Row *r : rows)
+        if (r->line)
+            total += r->line->CollectedIn(month);
+    return total;
+}
+
+Money purchasesPaidIn(const std::vector<TSalesRows::Row> &rows, int month)
+{
+    Money total;
+    for (const TSalesRows::Row &r : rows)
+        if (r.line)
+            total += r.line->PaidIn(month);
+    return total;
+}
+
+} // namespace
+
+TCashFlow::TCashFlow(TTablesMgr &manager, int year)
+    : TResultTable(manager, monthlyCashFlowId(year)), m_year(year)
+{
+}
+
+QString TCashFlow::GetTitle(bool shortCaption) const
+{
+    return tableCaption(m_id, m_manager.formats().calendar, shortCaption);
+}
+
+void TCashFlow::Calculate()
+{
+    ClearBlocks();
+    AddBlock(std::make_unique<TSubCFCobros>(*this, m_year));
+    AddBlock(std::make_unique<TSubCFPagos>(*this, m_year));
+    AddBlock(std::make_unique<TSubCFMes>(*this, m_year));
+    AddBlock(std::make_unique<TSubCFAcumulado>(*this, m_year));
+    TResultTable::Calculate();
+    m_headerRowPos = 1;
+    setMonthHeaders(QStringLiteral("Mes"));
+    setHeader(13, QStringLiteral("Total"), AlignRight);
+}
+
+TCashFlowAnual::TCashFlowAnual(TTablesMgr &manager) : TResultTable(manager, 6) {}
+
+QString TCashFlowAnual::GetTitle(bool) const
+{
+    return QStringLiteral("Previsiones de Tesorería anuales");
+}
+
+void TCashFlowAnual::Calculate()
+{
+    const int years = formats().years();
+    CashAtYearEnd.reset(years);
+    SuppliersAtYearEnd.reset(years);
+    CustomersAtYearEnd.reset(years);
+    // Owed at each year end for everything bought or sold up to it, however far the payment or
+    // collection falls, beyond the plan's horizon too.
+    const TComprasVentas &sales = m_manager.Sales();
+    for (int y = 1; y <= years; ++y) {
+        SuppliersAtYearEnd[y] = sales.SuppliersAtYearEnd(y);
+        CustomersAtYearEnd[y] = sales.CustomersAtYearEnd(y);
+    }
+    ClearBlocks();
+    AddBlock(std::make_unique<TSubCFCobrosAnual>(*this));
+    AddBlock(std::make_unique<TSubCFPagosAnual>(*this));
+    AddBlock(std::make_unique<TSubCFMesAnual>(*this));
+    AddBlock(std::make_unique<TSubCFAcumuladoAnual>(*this));
+    TResultTable::Calculate();
+    m_headerRowPos = 1;
+    setYearHeaders(QStringLiteral("Año"));
+}
+
+TCashFlowBlock::TCashFlowBlock(TResultTable &owner, int year) : TMyTable(owner), m_year(year) {}
+
+int TCashFlowBlock::columns() const
+{
+    return annual() ? formats().years() : 12;
+}
+
+int TCashFlowBlock::firstMonth(int c) const
+{
+    return annual() ? 12 * c - 11 : 12 * (m_year - 1) + c;
+}
+
+int TCashFlowBlock::lastMonth(int c) const
+{
+    return annual() ? 12 * c : firstMonth(c);
+}
+
+void TCashFlowBlock::sizeBlock(int rows, bool totalsColumn, bool totalsRowAbove)
+{
+    SetSize(columns(), rows);
+    m_labelColPos = 3;
+    m_totalsColPos = totalsColumn ? 4 : 0;
+    m_totalsRowPos = totalsRowAbove ? 1 : 0;
+    const int data = annual() ? formats().yearWidth() : formats().monthWidth();
+    setColWidths(TableFormats::LabelWidth, data, formats().yearWidth());
+}
+
+void TCashFlowBlock::addCalcRows(TBasicCalc &calc)
+{
+    if (annual())
+        AddCalcRowsByYear(calc);
+    else
+        AddCalcRowsByMonth(calc, m_year);
+}
+
+void TCashFlowBlock::setTotalsLabel(const QString &text)
+{
+    TCellType &t = m_colTotals[0];
+    t.Value = text;
+    t.Format.clear();
+    t.Align = AlignLeft;
+}
+
+void TSubCFCobros::Prepare()
+{
+    const int products = int(manager().salesRows().groups().size());
+    sizeBlock(engine().Finan().RowCount() + products, !annual(), true);
+    setListSource(products);
+}
+
+void TSubCFCobros::LoadRow()
+{
+    const TSalesRows::Group &g = manager().salesRows().groups()[size_t(m_curRow)];
+    setLabel(m_curRow, g.name);
+    for (int c = 1; c <= m_colCount; ++c) {
+        Money collected;
+        for (int m = firstMonth(c); m <= lastMonth(c); ++m)
+            collected += collectedIn(g.rows, m);
+        setAmount(c - 1, m_curRow, collected);
+    }
+}
+
+void TSubCFCobros::Complete()
+{
+    addCalcRows(engine().Finan());
+    CalcRowTotals();
+    CalcColTotals();
+    setTotalsLabel(QStringLiteral("Cobros"));
+}
+
+TSubCFPagos::TSubCFPagos(TResultTable &owner, int year) : TCashFlowBlock(owner, year)
+{
+    m_calc = &engine().Gastos();
+}
+
+void TSubCFPagos::Prepare()
+{
+    TEngine &e = engine();
+    sizeBlock(e.Gastos().RowCount() + e.Personal().RowCount() + e.Inv().RowCount()
+                  + e.Impuestos().RowCount() + 3,
+              !annual(), true);
+    // Purchases first and the financial expenses before the taxes, at the same places whether
+    // or not anything is sold.
+    const int financialRow = m_rowCount - 3;
+    const std::vector<TSalesRows::Row> &rows = manager().salesRows().rows();
+    setLabel(0, QStringLiteral("Compras"));
+    setLabel(financialRow, QStringLiteral("Gastos Financieros"));
+    for (int c = 1; c <= m_colCount; ++c) {
+        Money purchases, financial;
+        for (int m = firstMonth(c); m <= lastMonth(c); ++m) {
+            purchases += purchasesPaidIn(rows, m);
+            financial += e.Sales().MonthFinancialCost(m);
+        }
+        setAmount(c - 1, 0, purchases);
+        setAmount(c - 1, financialRow, financial);
+    }
+    m_curRow = 1;
+    addCalcRows(e.Personal());
+}
+
+void TSubCFPagos::LoadRow()
+{
+    TBasicCalc &expenses = *m_calc;
+    setLabel(m_curRow, expenses.GetName());
+    for (int c = 1; c <= m_colCount; ++c)
+        setAmount(c - 1, m_curRow, annual() ? expenses.GetYearTotal(c) : expenses.GetMonthOfYear(c, m_year));
+}
+
+void TSubCFPagos::Complete()
+{
+    TEngine &e = engine();
+    addCalcRows(e.Prestamos());
+    addCalcRows(e.Inv());
+    ++m_curRow; // "Gastos Financieros"
+    addCalcRows(e.Impuestos());
+    CalcRowTotals();
+    CalcColTotals();
+    setTotalsLabel(QStringLiteral("Pagos"));
+}
+
+void TSubCFMes::Execute()
+{
+    const TMyTable &collections = Owner().Block(0);
+    const TMyTable &payments = Owner().Block(1);
+    sizeBlock(1, true, false);
+    const QString label = annual() ? QStringLiteral("Cash-Flow año") : QStringLiteral("Cash flow mes");
+    setLabel(0, label, TotalLine);
+    if (collections.ColTotal(1).Value.isNumber()) {
+        for (int c = 1; c <= m_colCount; ++c) {
+            const TCellType &in = collections.ColTotal(c);
+            TCellType &x = cell(c - 1, 0);
+            x.Value = in.Value.minus(payments.ColTotal(c).Value).value_or(in.Value);
+            x.Format = in.Format;
+            x.Align = in.Align;
+            x.LineKind = TotalLine;
+        }
+    }
+    CalcRowTotals();
+    CalcColTotals();
+    m_rowTotals[0].LineKind = TotalLine;
+    setTotalsLabel(label);
+}
+
+void TSubCFAcumulado::Execute()
+{
+    const TMyTable &collections = Owner().Block(0);
+    const TMyTable &payments = Owner().Block(1);
+    sizeBlock(1, false, false);
+    const QString label = QStringLiteral("Cash flow acumulado");
+    setLabel(0, label, TotalLine);
+    TEngine &e = engine();
+    CellValue balance = Money();
+    if (!annual() && m_year > 1) {
+        // The year before is calculated first, whichever year is asked for first.
+        manager().CashFlowOfYear(m_year - 1);
+        balance = e.YearEndCash()[m_year - 1];
+    }
+    if (collections.ColTotal(1).Value.isNumber()) {
+        for (int c = 1; c <= m_colCount; ++c) {
+            const TCellType &in = collections.ColTotal(c);
+            balance = balance.plus(in.Value).value_or(balance);
+            balance = balance.minus(payments.ColTotal(c).Value).value_or(balance);
+            TCellType &x = cell(c - 1, 0);
+            x.Value = balance;
+            x.Format = in.Format;
+            x.Align = in.Align;
+            x.LineKind = TotalLine;
+        }
+    }
+    CalcRowTotals();
+    CalcColTotals();
+    if (annual()) {
+        auto &table = static_cast<TCashFlowAnual &>(Owner());
+        for (int y = 1; y <= m_colCount; ++y)
+            table.CashAtYearEnd[y] = Cell(y - 1, 0).Value.toMoney();
+    } else if (m_colCount == 12) {
+        e.YearEndCash()[m_year] = Cell(11, 0).Value.toMoney();
+    }
+    // A balance has no total: the table's "Total" column is blank on this row.
+    m_rowTotals[0].Value = QString();
+    m_rowTotals[0].Format.clear();
+    m_rowTotals[0].LineKind = TotalLine;
+    setTotalsLabel(label);
+}
+
+} // namespace veltaro

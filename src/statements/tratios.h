@@ -1,0 +1,26 @@
+#pragma once
+
+#include "tresulttable.h"
+
+namespace veltaro {
+
+// The ratios ("Análisis de Ratios", id 15): the rows of the ratios calculation per plan year,
+// percentages with "%", the two section headings ("Ratios de liquidez", "Ratios de estructura
+// financiera") without figures. Table only.
+class TRatios : public TResultTable
+{
+public:
+    explicit TRatios(TTablesMgr &manager);
+    QString GetTitle(bool shortCaption = false) const override;
+    void Calculate() override;
+};
+
+class TSubRatios : public TMyTable
+{
+public:
+    explicit TSubRatios(TResultTable &owner);
+    void Prepare() override;
+    void LoadRow() override;
+};
+
+} // namespace veltaro

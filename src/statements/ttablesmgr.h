@@ -1,0 +1,132 @@
+#pragma once
+
+#include "statementfigures.h"
+#include "tableformats.h"
+#include "tengine.h"
+#include "tresulttable.h"
+#include "tsalesrows.h"
+
+#include <QDateTime>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace veltaro {
+
+class Tdtm;
+class TfrmFile;
+class TBalance;
+class TCashFlow;
+class TCashFlowAnual;
+class TCtaResult;
+
+// The tables manager: creates every result table of the open plan, recalculates the engine when
+// a view needs results after a change, and hands the tables out by id.
+//
+// Life of a plan's tables: CreateTables after the plan is opened (nothing is calculated yet);
+// Refresh runs the whole engine once (GetTable does it by itself when the manager is not
+// Calculated); each table is calculated on its first request after a refresh and kept until
+// the next Invalidate, which every data change triggers through the data module; FreeTables
+// when the plan closes. Views compare LastRefresh with the time of their own drawing.
+//
+// Table pointers stay valid until FreeTables, and until a Refresh that finds the set of tables
+// out of date (the plan's years, its loans with instalments or its depreciable investments
+// changed without a rebuild): that refresh builds the set again.
+class TTablesMgr : public IStatementsProvider
+{
+public:
+    // Connects Invalidate to the data module's invalidation hook (and the rebuild of the
+    // per-loan and per-investment tables to its rebuild hook).
+    explicit TTablesMgr(Tdtm &dtm);
+    ~TTablesMgr() override;
+    TTablesMgr(const TTablesMgr &) = delete;
+    TTablesMgr &operator=(const TTablesMgr &) = delete;
+
+    // The file commands create the tables after opening a plan, free them when closing it and
+    // write the formatting records before saving. The manager must be detached (or destroyed,
+    // which detaches it) before the file commands go.
+    void attachFileCommands(TfrmFile &file);
+    void detachFileCommands();
+
+    // The calculations and every result table of the open plan, in display order: the monthly
+    // sales of each plan year (units, money), the annual sales (units, money), the monthly cash
+    // flow of each plan year, then ids 6, 7, 8, 4, 9 … 15, one loan schedule (28) per loan with
+    // instalments and one depreciation schedule (30) per investment depreciated at a rate in
+    // (0, 100]. Nothing is calculated: Calculated is false.
+    void CreateTables();
+    // The full recalculation: every table invalid, the sales engine rebuilt and every
+    // calculation executed in order; then Calculated and LastRefresh. An error of the engine
+    // or the plan ends it and reaches the caller; the manager stays not Calculated.
+    void Refresh();
+    // Not Calculated, every table invalid; nothing is freed.
+    void Invalidate();
+    // Frees every table and the calculations. Formatting records edited since the last save
+    // are written to the plan first, so that a rebuild does not lose them.
+    void FreeTables();
+    // FreeTables, CreateTables and Refresh: the per-loan and per-investment tables follow the
+    // plan's rows again.
+    void RebuildTables();
+
+    // The first table with that id, calculated when asked (after a Refresh when the manager is
+    // not Calculated); none when the plan has no such table.
+    TResultTable *GetTable(int id, bool calculate = true);
+    // The first table with that id (28 or 30) and that key, calculated; none when there is none.
+    TResultTable *GetTableByKey(int id, int key);
+    int TableCount() const { return int(m_tables.size()); }
+    TResultTable *GetTableAt(int index) const { return m_tables.at(size_t(index)).get(); }
+    void SetTableAt(int index, std::unique_ptr<TResultTable> table);
+
+    TCashFlowAnual *CashFlowAnual();
+    TCtaResult *CtaResult();
+    TBalance *Balance();
+    // The monthly cash flow of plan year y (1–5), calculated.
+    TCashFlow *CashFlowOfYear(int year);
+
+    bool Calculated() const { return m_calculated; }
+    QDateTime LastRefresh() const { return m_lastRefresh; }
+
+    // Writes every formatting record edited since the last save (before the plan is saved).
+    void ApplyConfigs();
+
+    // The busy cursor around a recalculation (the windows set it; optional).
+    std::function<void(bool busy)> setBusy;
+
+    Tdtm &dtm() const { return m_dtm; }
+    TEngine &engine() { return m_engine; }
+    TComprasVentas &Sales() { return m_engine.Sales(); }
+    // Formats, widths and headings of the plan as last read.
+    const TableFormats &formats();
+    // The first year's sales rows of the last recalculation.
+    const TSalesRows &salesRows();
+
+    // The income statement and the balance sheet for the ratios, calculated.
+    IIncomeStatementFigures *IncomeStatement() override;
+    IBalanceSheetFigures *BalanceSheet() override;
+
+private:
+    struct TableSet
+    {
+        int years = 0;
+        std::vector<int> loans;
+        std::vector<int> investments;
+        bool operator==(const TableSet &) const = default;
+    };
+    TableSet readTableSet();
+    void freeTablesOnly();
+
+    Tdtm &m_dtm;
+    TEngine m_engine;
+    std::vector<std::unique_ptr<TResultTable>> m_tables;
+    TableSet m_tableSet;
+    bool m_calculated = false;
+    bool m_refreshing = false;
+    QDateTime m_lastRefresh;
+    std::optional<TableFormats> m_formats;
+    std::optional<TSalesRows> m_salesRows;
+    int m_invalidateHook = 0;
+    TfrmFile *m_file = nullptr;
+};
+
+} // namespace veltaro
