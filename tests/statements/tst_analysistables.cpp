@@ -1,0 +1,194 @@
+// The analysis tables: investments, asset and liability masses, margin evolution, financing
+// needs and sources, market valuation and ratios.
+
+#include "statementstest.h"
+#include "tbalance.h"
+
+using namespace veltaro;
+using namespace veltaro::test;
+
+class TestAnalysisTables : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void investments();
+    void investmentsWithoutAny();
+    void financing_data();
+    void financing();
+    void valuation_data();
+    void valuation();
+    void marginEvolution();
+    void masses();
+    void ratios();
+};
+
+void TestAnalysisTables::investments()
+{
+    PlanFixture f;
+    f.addInvestment({.tipo = 2, .concepto = QStringLiteral("Escaparate"), .importe = M("4000"), .mes = 14, .amortizacion = 12});
+    f.addInvestment({.tipo = 4, .concepto = QStringLiteral("Fianza"), .importe = M("1500"), .mes = 1});
+    f.addInvestment({.tipo = 3, .concepto = QStringLiteral("Trastero"), .importe = M("9000"), .mes = 1});
+    Tables tables(f);
+    TResultTable &t = tables(9);
+    QCOMPARE(labels(t), QStringList({QStringLiteral("Concepto"), QStringLiteral("Fianza"), QStringLiteral("Escaparate"),
+                                     QStringLiteral("Total")}));
+    const int shopWindow = rowOf(t, QStringLiteral("Escaparate"));
+    QCOMPARE(textAt(t, 2, shopWindow), QStringLiteral("8 años")); // 100 div 12
+    QCOMPARE(textAt(t, 2, rowOf(t, QStringLiteral("Fianza"))), QString());
+    QCOMPARE(textAt(t, 3, shopWindow), QStringLiteral("2028"));
+    QCOMPARE(amountAt(t, QStringLiteral("Total"), 1), M("5500"));
+    QCOMPARE(textAt(t, 2, t.RowCount() - 1), QString());
+    QCOMPARE(textAt(t, 3, 0), QStringLiteral("Año adquisición"));
+}
+
+void TestAnalysisTables::investmentsWithoutAny()
+{
+    PlanFixture f;
+    Tables tables(f);
+    TResultTable &t = tables(9);
+    QCOMPARE(t.RowCount(), 2);
+    QCOMPARE(textAt(t, 0, 1), QStringLiteral("Total"));
+    QCOMPARE(t.GetCell(1, 1).Value.toMoney(), Money());
+}
+
+void TestAnalysisTables::financing_data()
+{
+    QTest::addColumn<Money>("capital");
+    QTest::addColumn<Money>("own");
+    QTest::addColumn<Money>("workingCapital");
+    QTest::newRow("funding short of the investment") << M("10000") << M("10000") << M("0");
+    QTest::newRow("funding beyond the investment") << M("30000") << M("0") << M("10000");
+}
+
+void TestAnalysisTables::financing()
+{
+    QFETCH(Money, capital);
+    PlanFixture f;
+    f.addInvestment({.concepto = QStringLiteral("Local"), .importe = M("50000"), .mes = 1});
+    f.addFunding({.tipo = 1, .concepto = QStringLiteral("Préstamo"), .importe = M("30000"), .mes = 1, .plazo = 12});
+    f.addFunding({.tipo = 2, .concepto = QStringLiteral("Socios"), .importe = capital, .mes = 2});
+    Tables tables(f);
+    TResultTable &t = tables(13);
+    QTEST(amountAt(t, QStringLiteral("Recursos propios"), 1), "own");
+    QTEST(amountAt(t, QStringLiteral("Circulante"), 1), "workingCapital");
+    QCOMPARE(amountAt(t, QStringLiteral("Inversión"), 1), M("50000"));
+    QCOMPARE(amountAt(t, QStringLiteral("Capital social"), 1), capital);
+    // Needs and sources agree in every year and in total.
+    const TMyTable &needs = t.Block(0);
+    const TMyTable &sources = t.Block(1);
+    for (int k = 1; k <= 4; ++k)
+        QCOMPARE(needs.ColTotal(k).Value.toMoney(), sources.ColTotal(k).Value.toMoney());
+    QCOMPARE(labels(t).mid(4), QStringList({QStringLiteral(""), QStringLiteral("Capital social"),
+                                            QStringLiteral("Préstamo"), QStringLiteral("Recursos propios"),
+                                            QStringLiteral("Fuentes de financiación")}));
+    QCOMPARE(textAt(t, 4, rowOf(t, QStringLiteral("")) ), QString());
+    QCOMPARE(textAt(t, 4, 0), QStringLiteral("Total"));
+}
+
+void TestAnalysisTables::valuation_data()
+{
+    QTest::addColumn<bool>("segments");
+    QTest::newRow("segments with a value") << true;
+    QTest::newRow("products when no segment has one") << false;
+}
+
+void TestAnalysisTables::valuation()
+{
+    QFETCH(bool, segments);
+    PlanFixture f;
+    const qint64 segment = f.addMember(QStringLiteral("Segmento"), QStringLiteral("Mujer joven"));
+    if (segments)
+        f.exec(QStringLiteral("UPDATE Segmento SET Valor = ?, VarAnual = ? WHERE IdSegmento = ?"),
+               {qint64(M("1000").raw()), 10.0, segment});
+    f.addProduct({.name = QStringLiteral("Camisa"), .valor = M("1000"), .varAnual = 10});
+    Tables tables(f);
+    TResultTable &t = tables(14);
+    const QString name = segments ? QStringLiteral("Mujer joven") : QStringLiteral("Camisa");
+    const int r = rowOf(t, name);
+    QVERIFY(r > 0);
+    QCOMPARE(t.GetCell(1, r).Value.toMoney(), M("1000"));
+    QCOMPARE(t.GetCell(2, r).Value.toMoney(), M("1100"));
+    QCOMPARE(t.GetCell(3, r).Value.toMoney(), M("1210"));
+    QCOMPARE(t.GetCell(4, r).Value.toMoney(), M("3310"));
+    QCOMPARE(amountAt(t, QStringLiteral("Totales"), 4), M("3310"));
+}
+
+void TestAnalysisTables::marginEvolution()
+{
+    PlanFixture f;
+    const qint64 p = f.addProduct(QStringLiteral("Falda"));
+    f.addPrice({.product = p, .compra = M("40"), .venta = M("100")});
+    const qint64 v = f.addSales({.product = p, .months = PlanFixture::each(5)});
+    f.addSalesEvolution(v, 2, -100); // nothing sold from year 2 on
+    f.addSalesEvolution(v, 3, 0);
+    Tables tables(f);
+    TResultTable &t = tables(12);
+    QVERIFY(!t.HasTable());
+    QCOMPARE(t.BlockCount(), 3);
+    const TChartData chart = t.ChartData();
+    QCOMPARE(chart.series.size(), 3);
+    QCOMPARE(chart.series[0].title, QStringLiteral("Margen bruto"));
+    QCOMPARE(chart.series[2].title, QStringLiteral("Beneficio antes de impuestos"));
+    QCOMPARE(chart.series[0].values[0].toDouble(), 60.0);
+    QCOMPARE(chart.valueFormat, QStringLiteral("##0 %"));
+    // A year without sales shows 0 on every line.
+    for (const TChartData::Series &s : chart.series)
+        QCOMPARE(s.values[1].toDouble(), 0.0);
+}
+
+void TestAnalysisTables::masses()
+{
+    PlanFixture f;
+    f.addFunding({.tipo = 2, .concepto = QStringLiteral("Socios"), .importe = M("20000"), .mes = 1});
+    f.addFunding({.tipo = 1, .concepto = QStringLiteral("Préstamo"), .importe = M("6000"), .mes = 1, .plazo = 24});
+    f.addInvestment({.concepto = QStringLiteral("Local"), .importe = M("9000"), .mes = 1, .amortizacion = 10});
+    Tables tables(f);
+    auto &balance = static_cast<TBalance &>(tables(8));
+    TResultTable &assets = tables(10);
+    const TChartData a = assets.ChartData();
+    QCOMPARE(a.series.size(), 1 + balance.Block(TBalance::BlockCurrentAssets).RowCount());
+    QCOMPARE(a.series[0].title, QStringLiteral("Activo no corriente    "));
+    QCOMPARE(a.series.last().title, QStringLiteral("Tesorería y otros activos líquidos"));
+    QCOMPARE(a.categories.first(), QStringLiteral("2027"));
+    // The stacked bars add up to the total assets.
+    QCOMPARE(assets.GrandTotalRow()[1].Value.toMoney(), balance.TotalAssets(1));
+
+    TResultTable &liabilities = tables(11);
+    const TChartData l = liabilities.ChartData();
+    QCOMPARE(l.series.size(), 3);
+    QCOMPARE(l.series[1].title, QStringLiteral("Acreedores L/P"));
+    QCOMPARE(l.series[1].values[0].toMoney(), balance.NonCurrentLiabilities(1));
+    QCOMPARE(liabilities.GrandTotalRow()[2].Value.toMoney(), balance.TotalLiabilities(2));
+}
+
+void TestAnalysisTables::ratios()
+{
+    PlanFixture f;
+    const qint64 p = f.addProduct(QStringLiteral("Falda"));
+    f.addPrice({.product = p, .compra = M("40"), .venta = M("100")});
+    f.addSales({.product = p, .months = PlanFixture::each(5)});
+    f.addFunding({.tipo = 2, .concepto = QStringLiteral("Socios"), .importe = M("10000"), .mes = 1});
+    Tables tables(f);
+    TResultTable &t = tables(15);
+    QCOMPARE(textAt(t, 0, 0), QStringLiteral("Ratios económicos"));
+    for (const char *heading : {"Ratios de liquidez", "Ratios de estructura financiera"}) {
+        const int r = rowOf(t, QString::fromUtf8(heading));
+        QVERIFY(r > 0);
+        QCOMPARE(t.GetCell(0, r).LineKind, int(SubtotalLine));
+        QCOMPARE(textAt(t, 1, r), QString());
+    }
+    // Operating profit over sales: 3 600 of 6 000.
+    const int margin = rowOf(t, QStringLiteral("Margen sobre ventas"));
+    QCOMPARE(t.GetCell(1, margin).Value.toMoney(), M("60"));
+    QCOMPARE(textAt(t, 1, margin), QStringLiteral("60,00%"));
+    QCOMPARE(t.GetCell(1, rowOf(t, QStringLiteral("Rotación sobre las ventas"))).Format, QStringLiteral("##0.00"));
+    // Debt over total liabilities, from the balance sheet's figures.
+    auto &b = static_cast<TBalance &>(tables(8));
+    const Money debt = b.NonCurrentLiabilities(1) + b.CurrentLiabilities(1);
+    QCOMPARE(t.GetCell(1, rowOf(t, QStringLiteral("Grado de endeudamiento"))).Value.toMoney(),
+             Money::fromLongDouble(static_cast<long double>(debt.raw()) / b.TotalLiabilities(1).raw()));
+}
+
+QTEST_GUILESS_MAIN(TestAnalysisTables)
+#include "tst_analysistables.moc"
