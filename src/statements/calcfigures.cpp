@@ -1,6 +1,5 @@
 #include "calcfigures.h"
 
-#include "tdtm.h"
 #include "tmultiarray.h"
 
 namespace veltaro {
@@ -20,14 +19,6 @@ Money RowTotalUpTo(const TMultiArray &array, int row, int month)
     for (int m = 1; m <= month && m <= array.ColCount(); ++m)
         total += array.GetValue(row, m);
     return total;
-}
-
-bool HasGrantsIn(Tdtm &dtm)
-{
-    Statement s = dtm.database().cached(
-        QStringLiteral("SELECT Importe FROM Financiación WHERE IdTipoFinanciación = ?"));
-    s.bind(1, 3);
-    return s.step();
 }
 
 int ReceivedMonth(int mes, int months)

@@ -5,7 +5,6 @@
 namespace veltaro {
 
 class TMultiArray;
-class Tdtm;
 
 // Small readings of the engine's results shared by the statements.
 
@@ -14,9 +13,6 @@ class Tdtm;
 Money RowYearTotal(const TMultiArray &array, int row, int year);
 // The sum of a row's months 1 … month; 0 for a missing row.
 Money RowTotalUpTo(const TMultiArray &array, int row, int month);
-
-// The plan has grants (funding of kind 3).
-bool HasGrantsIn(Tdtm &dtm);
 
 // The plan month in which funding dated `mes` is received, as the funding calculation books
 // it (month 0 is the first month); 0 when it falls outside the plan's months 1 … months.

@@ -246,7 +246,7 @@ void TSubBFondos::Execute()
                 (capital ? capitalByMonth : grantsByMonth)[size_t(m)] += Money::fromRaw(s.int64(1));
         }
     }
-    const bool grants = HasGrantsIn(dtm);
+    const bool grants = dtm.HasGrants();
 
     SetSize(years, 2 + (hasCapital ? 1 : 0) + (grants ? 1 : 0));
     m_labelColPos = 3;

@@ -51,7 +51,7 @@ void TSubCtaResult::Execute()
     TEngine &e = engine();
     const int years = formats().years();
     const int groups = e.Gastos().ExpensesByGroup().RowCount();
-    const bool grants = HasGrantsIn(manager().dtm());
+    const bool grants = manager().dtm().HasGrants();
     SetSize(years, groups + (grants ? 12 : 11));
     m_labelColPos = 3;
     setColWidths(157, formats().yearWidth(), formats().yearWidth());

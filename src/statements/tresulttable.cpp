@@ -141,6 +141,11 @@ TChartData TResultTable::ChartData() const
     return data;
 }
 
+TTableConfig &TResultTable::GetConfig()
+{
+    return m_manager.Config(m_id);
+}
+
 void TResultTable::setHeader(int k, const QString &text, quint8 align)
 {
     if (k < 0 || k >= int(m_headerRow.size()))

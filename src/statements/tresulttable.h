@@ -13,6 +13,7 @@
 
 namespace veltaro {
 
+class TTableConfig;
 class TTablesMgr;
 
 // What a chart of a result table shows: one series per row block, in block order, titled by
@@ -72,6 +73,9 @@ public:
     int GetColWidth(int col) const;
     int TotalWidth() const { return m_totalWidth; }
     TChartData ChartData() const;
+
+    // The formatting record of this table's id (the manager's, shared by tables of one id).
+    TTableConfig &GetConfig();
 
     int Id() const { return m_id; }
     // The IdFinanciación or IdInversión a schedule describes; 0 for the other tables.

@@ -12,6 +12,7 @@
 #include "tinversiones.h"
 #include "tmasaspat.h"
 #include "tratios.h"
+#include "ttableconfig.h"
 #include "tvaloracion.h"
 
 namespace veltaro {
@@ -43,12 +44,19 @@ TTablesMgr::TTablesMgr(Tdtm &dtm) : m_dtm(dtm), m_engine(dtm)
 {
     m_engine.setStatements(this);
     m_invalidateHook = m_dtm.invalidateTables.add([this] { Invalidate(); });
+    m_rebuildHook = m_dtm.rebuildFinanceTables.add([this] {
+        if (m_dtm.isConnected()) {
+            FreeTables();
+            CreateTables();
+        }
+    });
 }
 
 TTablesMgr::~TTablesMgr()
 {
     detachFileCommands();
     m_dtm.invalidateTables.remove(m_invalidateHook);
+    m_dtm.rebuildFinanceTables.remove(m_rebuildHook);
     m_engine.setStatements(nullptr);
     freeTablesOnly();
 }
@@ -170,15 +178,24 @@ void TTablesMgr::Invalidate()
         t->Invalidate();
 }
 
+TTableConfig &TTablesMgr::Config(int id)
+{
+    std::unique_ptr<TTableConfig> &config = m_configs[id];
+    if (!config)
+        config = std::make_unique<TTableConfig>(m_dtm, id);
+    return *config;
+}
+
 void TTablesMgr::ApplyConfigs()
 {
-    // The formatting records come with the plan's fonts; until a table asks for one there is
-    // nothing to write.
+    for (const auto &entry : m_configs)
+        entry.second->ApplyIfDirty();
 }
 
 void TTablesMgr::freeTablesOnly()
 {
     m_tables.clear();
+    m_configs.clear();
     m_engine.FreeCalculations();
     m_formats.reset();
     m_salesRows.reset();

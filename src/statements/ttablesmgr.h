@@ -9,6 +9,7 @@
 #include <QDateTime>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -21,6 +22,7 @@ class TBalance;
 class TCashFlow;
 class TCashFlowAnual;
 class TCtaResult;
+class TTableConfig;
 
 // The tables manager: creates every result table of the open plan, recalculates the engine when
 // a view needs results after a change, and hands the tables out by id.
@@ -37,8 +39,8 @@ class TCtaResult;
 class TTablesMgr : public IStatementsProvider
 {
 public:
-    // Connects Invalidate to the data module's invalidation hook (and the rebuild of the
-    // per-loan and per-investment tables to its rebuild hook).
+    // Connects Invalidate to the data module's invalidation hook, and the rebuild of the
+    // per-loan and per-investment tables to its rebuild hook.
     explicit TTablesMgr(Tdtm &dtm);
     ~TTablesMgr() override;
     TTablesMgr(const TTablesMgr &) = delete;
@@ -66,7 +68,9 @@ public:
     // are written to the plan first, so that a rebuild does not lose them.
     void FreeTables();
     // FreeTables, CreateTables and Refresh: the per-loan and per-investment tables follow the
-    // plan's rows again.
+    // plan's rows again. The data rules' rebuild (after a loan with instalments is added or
+    // removed, or an investment deleted) frees and creates the tables and leaves the refresh to
+    // the next reader: the same post invalidates them right after.
     void RebuildTables();
 
     // The first table with that id, calculated when asked (after a Refresh when the manager is
@@ -87,6 +91,9 @@ public:
     bool Calculated() const { return m_calculated; }
     QDateTime LastRefresh() const { return m_lastRefresh; }
 
+    // The formatting record of a table id, shared by every table of that id (all loan schedules,
+    // all depreciation schedules); loaded on first use and kept until the tables are freed.
+    TTableConfig &Config(int id);
     // Writes every formatting record edited since the last save (before the plan is saved).
     void ApplyConfigs();
 
@@ -125,7 +132,9 @@ private:
     QDateTime m_lastRefresh;
     std::optional<TableFormats> m_formats;
     std::optional<TSalesRows> m_salesRows;
+    std::map<int, std::unique_ptr<TTableConfig>> m_configs;
     int m_invalidateHook = 0;
+    int m_rebuildHook = 0;
     TfrmFile *m_file = nullptr;
 };
 

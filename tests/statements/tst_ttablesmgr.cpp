@@ -14,6 +14,7 @@ private Q_SLOTS:
     void scheduleTablesByKey();
     void invalidatedByDataChanges();
     void tableSetFollowsThePlan();
+    void rebuiltByTheDataRules();
     void fileCommandsCreateAndFree();
 };
 
@@ -140,6 +141,26 @@ void TestTTablesMgr::tableSetFollowsThePlan()
     tables.mgr.RebuildTables();
     QVERIFY(tables.mgr.Calculated());
     QVERIFY(!tables.mgr.GetTable(28, true));
+}
+
+void TestTTablesMgr::rebuiltByTheDataRules()
+{
+    PlanFixture f;
+    Tables tables(f);
+    const int before = tables.mgr.TableCount();
+    PlanTable &funding = *f.dtm().tblFinanciacion;
+    funding.append();
+    funding.field(QStringLiteral("IdTipoFinanciación")).setValue(1);
+    funding.field(QStringLiteral("Concepto")).setValue(QStringLiteral("Préstamo ICO"));
+    funding.field(QStringLiteral("Importe")).setMoney(M("12000"));
+    funding.field(QStringLiteral("Plazo")).setValue(12);
+    funding.post();
+    QCOMPARE(tables.mgr.TableCount(), before + 1);
+    QVERIFY(!tables.mgr.Calculated());
+    TResultTable *schedule = tables.mgr.GetTableByKey(28, int(funding.currentKey()));
+    QVERIFY(schedule);
+    QCOMPARE(schedule->RowCount(), 12 + 2);
+    QCOMPARE(schedule->GetCell(1, 1).Value.toMoney(), M("1000"));
 }
 
 void TestTTablesMgr::fileCommandsCreateAndFree()
