@@ -118,9 +118,11 @@ void TSubFuenFinan::Execute()
         needs.setWorkingCapital(y, sources + own - investment);
     }
     Complete();
-    // The blank separating line shows no total either.
+    // The blank separating line shows no total either; the grand total, which takes its format
+    // from the first row, is an amount all the same.
     m_rowTotals[0].Value = QString();
     m_rowTotals[0].Format.clear();
+    m_colTotals[size_t(m_colCount) + 1].Format = formats().amount;
     setTotalsLabel(m_colTotals, QStringLiteral("Fuentes de financiación"));
     needs.Retotal();
 }
