@@ -332,6 +332,7 @@ void TSubBAcreLargo::LoadRow()
     const Percent rate(q.asDouble(4));
     const int months = 12 * m_colCount;
     const int received = ReceivedMonth(start, months);
+    const std::vector<LoanInstalment> instalments = LoanPayments(term, rate, amount);
     // The loan is owed from the month it is received; each instalment paid within the plan
     // repays its principal part, as the loans calculation charges it.
     Money outstanding;
@@ -340,7 +341,7 @@ void TSubBAcreLargo::LoadRow()
             if (m == received)
                 outstanding += amount;
             if (m >= start && m < start + term)
-                outstanding -= LoanPayment(term, m - start + 1, rate, amount).principal;
+                outstanding -= instalments[size_t(m - start)].principal;
         }
         setAmount(y - 1, m_curRow, outstanding);
     }

@@ -4,6 +4,8 @@
 #include "tdtm.h"
 #include "ttablesmgr.h"
 
+#include <algorithm>
+
 namespace veltaro {
 
 TResultTable::TResultTable(TTablesMgr &manager, int id, int key)
@@ -27,12 +29,14 @@ const TableFormats &TResultTable::formats() const
 void TResultTable::ClearBlocks()
 {
     m_blocks.clear();
+    m_blockStarts.clear();
 }
 
 TMyTable &TResultTable::AddBlock(std::unique_ptr<TMyTable> block)
 {
     block->setOwner(*this);
     m_blocks.push_back(std::move(block));
+    m_blockStarts.clear();
     return *m_blocks.back();
 }
 
@@ -40,6 +44,8 @@ void TResultTable::Calculate()
 {
     for (const auto &block : m_blocks)
         block->Execute();
+    // The blocks' sizes are known now.
+    m_blockStarts.clear();
     if (!m_blocks.empty()) {
         const size_t columns = size_t(m_blocks.front()->DisplayColCount());
         m_headerRow.assign(columns, TCellType());
@@ -80,10 +86,7 @@ int TResultTable::RowCount() const
 {
     if (m_blocks.empty())
         return 0;
-    int rows = 0;
-    for (const auto &block : m_blocks)
-        rows += block->DisplayRowCount();
-    return rows + (m_headerRowPos != 0 ? 1 : 0) + (m_grandTotalRowPos != 0 ? 1 : 0);
+    return blockStarts().back() + (m_headerRowPos != 0 ? 1 : 0) + (m_grandTotalRowPos != 0 ? 1 : 0);
 }
 
 TCellType TResultTable::GetCell(int col, int row) const
@@ -107,13 +110,29 @@ TCellType TResultTable::GetCell(int col, int row) const
         return at(m_grandTotalRowPos == 2 ? m_grandTotalRow : m_headerRow);
     if (row == rows - 2 && m_headerRowPos == 2 && m_grandTotalRowPos == 2)
         return at(m_headerRow);
-    for (const auto &block : m_blocks) {
-        const int n = block->DisplayRowCount();
-        if (r < n)
-            return block->GetCell(col, r);
-        r -= n;
+    // The last block starting at or before r.
+    const std::vector<int> &starts = blockStarts();
+    const auto next = std::upper_bound(starts.begin(), starts.end(), r);
+    if (next == starts.begin())
+        return TCellType();
+    const size_t b = size_t(next - starts.begin()) - 1;
+    if (b >= m_blocks.size())
+        return TCellType();
+    return m_blocks[b]->GetCell(col, r - starts[b]);
+}
+
+const std::vector<int> &TResultTable::blockStarts() const
+{
+    if (m_blockStarts.size() != m_blocks.size() + 1) {
+        m_blockStarts.clear();
+        int start = 0;
+        for (const auto &block : m_blocks) {
+            m_blockStarts.push_back(start);
+            start += block->DisplayRowCount();
+        }
+        m_blockStarts.push_back(start);
     }
-    return TCellType();
+    return m_blockStarts;
 }
 
 int TResultTable::GetColWidth(int col) const

@@ -123,7 +123,12 @@ protected:
     bool m_valid = false;
 
 private:
+    // The display row of the table at which each block starts, for the cell lookup: a renderer
+    // reads every cell of tables with hundreds of blocks.
+    const std::vector<int> &blockStarts() const;
+
     TQuery m_query;
+    mutable std::vector<int> m_blockStarts;
 };
 
 } // namespace veltaro
