@@ -174,7 +174,7 @@ INSERT INTO "Inversión" ("IdInversión", "IdFinanciación", "IdTipoInversión",
   (1, 3, 2, 'Reforma y decoración del local', 260000000, 21, 1, 3, 10),
   (2, NULL, 2, 'Mobiliario y probadores', 120000000, 21, 1, 1, 10),
   (3, NULL, 2, 'Equipos informáticos y TPV', 32000000, 21, 1, 1, 25),
-  (4, NULL, 1, 'Desarrollo de la tienda online', 45000000, 21, 2, 2, 33),
+  (4, NULL, 1, 'Desarrollo de la tienda online', 45000000, 21, 2, 2, 25),
   (5, NULL, 4, 'Fianza del local', 28000000, 0, 1, 1, 0);
 
 -- A few chapters written for this plan; the others keep the template's guidance.
