@@ -163,6 +163,8 @@ void TMyTable::Prepare()
         return;
     const int fields = m_query.FieldCount();
     SetSize(fields, m_query.RecordCount());
+    if (m_query.isEmpty())
+        return;
     m_headerRowPos = 1;
     Statement names = manager().dtm().database().prepare(m_query.SQL());
     for (int i = 0; i < fields; ++i) {

@@ -122,6 +122,7 @@ private Q_SLOTS:
     void headerAndTotalsBelow();
     void chartData();
     void outsideTheGrid();
+    void plainQueryBlock();
 
 private:
     std::unique_ptr<PlanFixture> m_plan;
@@ -256,6 +257,26 @@ void TestTResultTable::outsideTheGrid()
     QCOMPARE(empty.RowCount(), 0);
     QCOMPARE(empty.ColCount(), 0);
     QVERIFY(empty.ChartData().series.isEmpty());
+}
+
+void TestTResultTable::plainQueryBlock()
+{
+    // A block left to its default slots shows its query: field names as headers, values as
+    // centred texts.
+    FixedTable t(*m_mgr, false);
+    auto block = std::make_unique<TMyTable>(t);
+    block->SetSQL(QStringLiteral("SELECT Nombre, Dias FROM Periodicidad WHERE IdPeriodicidad IN (?, ?) "
+                                 "ORDER BY IdPeriodicidad"),
+                  {2, 4});
+    TMyTable &b = t.AddBlock(std::move(block));
+    b.Execute();
+    QCOMPARE(b.ColCount(), 2);
+    QCOMPARE(b.RowCount(), 2);
+    QCOMPARE(b.GetCell(0, 0).Value, CellValue(QStringLiteral("Nombre")));
+    QCOMPARE(b.GetCell(1, 2).Value, CellValue(QStringLiteral("7")));
+    QCOMPARE(b.GetCell(0, 1).Align, quint8(AlignCenter));
+    QCOMPARE(b.GetColWidth(0), 100);
+    QCOMPARE(b.GetColWidth(1), 50);
 }
 
 QTEST_GUILESS_MAIN(TestTResultTable)
