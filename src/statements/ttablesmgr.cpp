@@ -217,6 +217,9 @@ void TTablesMgr::RebuildTables()
 
 TResultTable *TTablesMgr::GetTable(int id, bool calculate)
 {
+    // Without tables (no plan open, or freed) there is nothing to calculate.
+    if (m_tables.empty())
+        return nullptr;
     if (calculate && !m_calculated && !m_refreshing)
         Refresh();
     for (const auto &t : m_tables) {
@@ -231,6 +234,8 @@ TResultTable *TTablesMgr::GetTable(int id, bool calculate)
 
 TResultTable *TTablesMgr::GetTableByKey(int id, int key)
 {
+    if (m_tables.empty())
+        return nullptr;
     if (!m_calculated && !m_refreshing)
         Refresh();
     for (const auto &t : m_tables) {

@@ -74,7 +74,7 @@ public:
     void RebuildTables();
 
     // The first table with that id, calculated when asked (after a Refresh when the manager is
-    // not Calculated); none when the plan has no such table.
+    // not Calculated); none when the plan has no such table or no tables exist (no plan open).
     TResultTable *GetTable(int id, bool calculate = true);
     // The first table with that id (28 or 30) and that key, calculated; none when there is none.
     TResultTable *GetTableByKey(int id, int key);

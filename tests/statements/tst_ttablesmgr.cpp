@@ -177,6 +177,9 @@ void TestTTablesMgr::fileCommandsCreateAndFree()
     QVERIFY(!mgr.Calculated());
     plan.file->ClosePlan();
     QCOMPARE(mgr.TableCount(), 0);
+    // With the plan closed there is nothing to hand out, and nothing fails.
+    QVERIFY(!mgr.GetTable(7, true));
+    QVERIFY(!mgr.GetTableByKey(28, 1));
     mgr.detachFileCommands();
     QVERIFY(!plan.file->createTables);
 }
