@@ -49,6 +49,9 @@ void TestBalanceProperty::balancesInEveryYear()
         PlanFixture f;
         const RandomPlanSummary summary = FillRandomPlan(f, {quint32(seed), 1, 0});
         TTablesMgr manager(f.dtm());
+        // One plan in four follows the Mexican staff rules.
+        if (seed % 4 == 0)
+            manager.engine().context().setCountry(Country::MX);
         manager.CreateTables();
         manager.Refresh();
         TBalance *balance = manager.Balance();
