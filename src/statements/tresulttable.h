@@ -74,7 +74,8 @@ public:
     int TotalWidth() const { return m_totalWidth; }
     TChartData ChartData() const;
 
-    // The formatting record of this table's id (the manager's, shared by tables of one id).
+    // The formatting record of this table's id (the manager's, shared by tables of one id);
+    // valid as long as the table.
     TTableConfig &GetConfig();
 
     int Id() const { return m_id; }

@@ -35,7 +35,12 @@ class TTableConfig;
 //
 // Table pointers stay valid until FreeTables, and until a Refresh that finds the set of tables
 // out of date (the plan's years, its loans with instalments or its depreciable investments
-// changed without a rebuild): that refresh builds the set again.
+// changed without a rebuild): that refresh builds the set again. A view keeps a table's id and
+// key and asks again after each refresh.
+//
+// Wiring in the program: one manager for the data module, made after it and destroyed before
+// the file commands; attachFileCommands(file) so that opening, closing and saving a plan create,
+// free and save the tables; setBusy for the hourglass around a recalculation.
 class TTablesMgr : public IStatementsProvider
 {
 public:
@@ -92,7 +97,8 @@ public:
     QDateTime LastRefresh() const { return m_lastRefresh; }
 
     // The formatting record of a table id, shared by every table of that id (all loan schedules,
-    // all depreciation schedules); loaded on first use and kept until the tables are freed.
+    // all depreciation schedules); loaded on first use and kept until the tables are freed
+    // (which writes it first when it was edited).
     TTableConfig &Config(int id);
     // Writes every formatting record edited since the last save (before the plan is saved).
     void ApplyConfigs();
