@@ -33,8 +33,11 @@ void TCalcPrestamos::Calculate()
             continue;
         const std::vector<LoanInstalment> instalments = LoanPayments(plazo, rate, importe);
         for (int i = std::max(1, start); i <= horizon && i < start + plazo; ++i) {
-            AddToMonth(i, cuota);
-            m_interest->AddValue(0, i, instalments[size_t(i - start)].interest);
+            // Every instalment is the stored Cuota but the last, which pays off what the rounded
+            // principals before it left owed.
+            const LoanInstalment &p = instalments[size_t(i - start)];
+            AddToMonth(i, i == start + plazo - 1 ? p.total() : cuota);
+            m_interest->AddValue(0, i, p.interest);
         }
     }
 }

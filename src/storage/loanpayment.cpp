@@ -37,15 +37,37 @@ LoanInstalment instalment(const FirstInstalment &f, int k)
     return {principal, f.payment - principal};
 }
 
+// The last instalment repays what the rounded principals before it left owed, so a loan is
+// paid off exactly; its interest is what remains of the instalment (never below zero).
+LoanInstalment lastInstalment(Money amount, Money repaidBefore, Money payment, bool withInterest)
+{
+    const Money principal = amount - repaidBefore;
+    if (!withInterest)
+        return {principal, Money()};
+    const Money interest = payment - principal;
+    return {principal, interest < Money() ? Money() : interest};
+}
+
 } // namespace
 
 LoanInstalment LoanPayment(int n, int k, Percent rate, Money amount)
 {
     if (n < 1)
         return {};
-    if (rate.value() <= 0)
-        return {amount.dividedBy(n), Money()};
-    return instalment(first(n, rate, amount), k);
+    if (rate.value() <= 0) {
+        const Money part = amount.dividedBy(n);
+        if (k == n && n > 1)
+            return lastInstalment(amount, part * (n - 1), part, false);
+        return {part, Money()};
+    }
+    const FirstInstalment f = first(n, rate, amount);
+    if (k == n && n > 1) {
+        Money repaid;
+        for (int j = 1; j < n; ++j)
+            repaid += instalment(f, j).principal;
+        return lastInstalment(amount, repaid, f.payment, true);
+    }
+    return instalment(f, k);
 }
 
 std::vector<LoanInstalment> LoanPayments(int n, Percent rate, Money amount)
@@ -54,13 +76,16 @@ std::vector<LoanInstalment> LoanPayments(int n, Percent rate, Money amount)
     if (n < 1)
         return list;
     list.reserve(size_t(n));
-    if (rate.value() <= 0) {
-        list.assign(size_t(n), LoanInstalment{amount.dividedBy(n), Money()});
-        return list;
+    const bool withInterest = rate.value() > 0;
+    const FirstInstalment f = withInterest ? first(n, rate, amount) : FirstInstalment{};
+    const Money part = amount.dividedBy(n);
+    Money repaid;
+    for (int k = 1; k < n; ++k) {
+        list.push_back(withInterest ? instalment(f, k) : LoanInstalment{part, Money()});
+        repaid += list.back().principal;
     }
-    const FirstInstalment f = first(n, rate, amount);
-    for (int k = 1; k <= n; ++k)
-        list.push_back(instalment(f, k));
+    list.push_back(n == 1 ? (withInterest ? instalment(f, 1) : LoanInstalment{part, Money()})
+                          : lastInstalment(amount, repaid, f.payment, withInterest));
     return list;
 }
 
@@ -76,8 +101,8 @@ Money LoanInstalmentAmount(int n, Percent rate, Money amount)
 Money LoanTotalInterest(int n, Percent rate, Money amount)
 {
     Money total;
-    for (int k = 1; k <= n; ++k)
-        total += LoanPayment(n, k, rate, amount).interest;
+    for (const LoanInstalment &p : LoanPayments(n, rate, amount))
+        total += p.interest;
     return total;
 }
 

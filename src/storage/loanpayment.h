@@ -19,7 +19,8 @@ struct LoanInstalment
 // interest the first instalment's interest is amount × i (i = rate / 12 / 100); its principal is
 // the instalment minus that; later principals grow by (1 + i) each month (from the unrounded
 // first principal) and the interest is the instalment minus the principal. Every result is
-// rounded to the ten-thousandth.
+// rounded to the ten-thousandth. The last instalment's principal is what is still owed, so the
+// principals add up to the amount exactly.
 LoanInstalment LoanPayment(int n, int k, Percent rate, Money amount);
 // Instalments 1 … n, each exactly as LoanPayment gives it, the first worked out only once (for
 // the schedules, which walk every instalment of every loan).

@@ -113,7 +113,9 @@ void TestPeriodHelpers::loanPrincipalsGrow()
         QCOMPARE(all[k].principal, LoanPayment(24, int(k) + 1, Percent(7), M("20000")).principal);
     }
     const std::vector<LoanInstalment> free = LoanPayments(3, Percent(0), M("10000"));
-    QCOMPARE(free[2].principal, M("3333.3333"));
+    // The last part pays off the ten-thousandth the rounded thirds left owed.
+    QCOMPARE(free[1].principal, M("3333.3333"));
+    QCOMPARE(free[2].principal, M("3333.3334"));
     QCOMPARE(free[2].interest, Money());
 }
 

@@ -132,17 +132,22 @@ void TestMoney::loanPaymentAgainstClosedForm()
                 const long double instalment = amount.toLongDouble() * i / (1 - std::pow(1 + i, -(long double)n));
                 const Money expected = Money::fromLongDouble(instalment);
                 QCOMPARE(LoanInstalmentAmount(n, Percent(rate), amount), expected);
+                const std::vector<LoanInstalment> all = LoanPayments(n, Percent(rate), amount);
+                QCOMPARE(int(all.size()), n);
                 Money principals;
                 for (int k = 1; k <= n; ++k) {
                     const LoanInstalment p = LoanPayment(n, k, Percent(rate), amount);
-                    QCOMPARE(p.total(), expected);
+                    QCOMPARE(p.principal, all[size_t(k - 1)].principal);
+                    QCOMPARE(p.interest, all[size_t(k - 1)].interest);
+                    // The last instalment keeps the same total unless its interest would fall
+                    // below zero (tiny loans, where the rounded principals overshoot).
+                    if (k < n || p.interest > Money())
+                        QCOMPARE(p.total(), expected);
+                    QVERIFY(p.interest >= Money());
                     principals += p.principal;
                 }
-                // Each principal is rounded on its own: at most half a ten-thousandth each.
-                const qint64 diff = std::llabs((principals - amount).raw());
-                if (2 * diff > n + 1)
-                    QFAIL(qPrintable(QStringLiteral("principals of %1 at %2%% over %3 add up to %4")
-                                         .arg(amount.toString()).arg(rate).arg(n).arg(principals.toString())));
+                // The last instalment closes the loan: nothing stays owed.
+                QCOMPARE(principals, amount);
             }
         }
     }
@@ -160,6 +165,8 @@ void TestMoney::loanPaymentCases_data()
     QTest::newRow("zero rate") << 12 << 5 << 0.0 << qint64(120000000) << qint64(10000000) << qint64(0);
     // 10 000 at 0 % over 3: a third each, rounded.
     QTest::newRow("zero rate thirds") << 3 << 1 << 0.0 << qint64(100000000) << qint64(33333333) << qint64(0);
+    // The last third takes the ten-thousandth the rounded parts left owed.
+    QTest::newRow("zero rate last third") << 3 << 3 << 0.0 << qint64(100000000) << qint64(33333334) << qint64(0);
     // 12 000 at 12 % over 12: instalment 1 066.1855, first interest 120.
     QTest::newRow("first") << 12 << 1 << 12.0 << qint64(120000000) << qint64(9461855) << qint64(1200000);
     // The last principal is the first grown eleven times by 1 %: 946.18546… × 1.01^11.
