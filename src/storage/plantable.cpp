@@ -1078,18 +1078,28 @@ void PlanTable::edit()
 
 void PlanTable::insert()
 {
+    beginInsert(false);
+}
+
+void PlanTable::append()
+{
+    beginInsert(true);
+}
+
+// A new row shows to views where it is being inserted: before the current row, or at the end.
+void PlanTable::beginInsert(bool atEnd)
+{
     if (!isOpen())
         throw Error(QStringLiteral("La tabla %1 no está abierta.").arg(m_def.name));
     checkBrowseMode();
     beforeInsert.fire(*this);
-    const int pos = std::max(0, m_cur);
     m_buffer = QVariantList();
     for (int i = 0; i < m_def.fields.size(); ++i)
         m_buffer << QVariant();
     if (m_rangeField >= 0)
         m_buffer[m_rangeField] = m_rangeValue;
     m_oldValues = m_buffer;
-    m_insertPos = std::min(pos, recordCount());
+    m_insertPos = atEnd ? recordCount() : std::min(std::max(0, m_cur), recordCount());
     m_state = DataSetState::Insert;
     if (!controlsDisabled())
         Q_EMIT rowInserted(m_insertPos);
@@ -1103,36 +1113,6 @@ void PlanTable::insert()
         throw;
     }
     // Defaults are not a change of the user's: an untouched new row is dropped on leaving.
-    m_modified = false;
-    emitStateChanged();
-    afterInsert.fire(*this);
-}
-
-void PlanTable::append()
-{
-    if (!isOpen())
-        throw Error(QStringLiteral("La tabla %1 no está abierta.").arg(m_def.name));
-    checkBrowseMode();
-    beforeInsert.fire(*this);
-    m_buffer = QVariantList();
-    for (int i = 0; i < m_def.fields.size(); ++i)
-        m_buffer << QVariant();
-    if (m_rangeField >= 0)
-        m_buffer[m_rangeField] = m_rangeValue;
-    m_oldValues = m_buffer;
-    m_insertPos = recordCount();
-    m_state = DataSetState::Insert;
-    if (!controlsDisabled())
-        Q_EMIT rowInserted(m_insertPos);
-    else
-        m_dirtyWhileDisabled = true;
-    m_modified = false;
-    try {
-        onNewRecord.fire(*this);
-    } catch (...) {
-        cancel();
-        throw;
-    }
     m_modified = false;
     emitStateChanged();
     afterInsert.fire(*this);

@@ -305,6 +305,7 @@ Q_SIGNALS:
 private:
     friend class Field;
 
+    void beginInsert(bool atEnd);
     QString selectSql() const;
     std::unique_ptr<PlanRow> readRow(class Statement &s) const;
     QVariantList currentValues() const;
