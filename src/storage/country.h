@@ -19,4 +19,10 @@ Country countryFromCode(const QString &code);
 // from the machine's locale.
 QLocale variantLocale(Country c);
 
+// A number with the variant's separators, grouped in threes however many digits it has
+// ("1.850.000,00"; the locale's own formatting leaves 7-digit Spanish numbers ungrouped).
+QString formatNumber(double value, Country c, int decimals);
+// An amount with the currency symbol placed as the variant writes it: "1.234,56 €", "$1,234.56".
+QString formatCurrency(double value, Country c, int decimals = 2);
+
 } // namespace veltaro

@@ -192,15 +192,15 @@ QString Field::displayText(const QVariant &v) const
     const QLocale locale = variantLocale(m_table->country());
     if (m_showAsMoney) {
         const double d = v.metaType() == QMetaType::fromType<Money>() ? v.value<Money>().toDouble() : v.toDouble();
-        return locale.toCurrencyString(d, locale.currencySymbol(), 2);
+        return formatCurrency(d, m_table->country());
     }
     switch (m_type) {
     case FieldType::Money:
-        return locale.toCurrencyString(v.value<Money>().toDouble(), locale.currencySymbol(), 2);
+        return formatCurrency(v.value<Money>().toDouble(), m_table->country());
     case FieldType::Percent:
     case FieldType::Float:
         if (m_displayFormat == QLatin1String("##0.00%"))
-            return locale.toString(v.toDouble(), 'f', 2) + QLatin1Char('%');
+            return formatNumber(v.toDouble(), m_table->country(), 2) + QLatin1Char('%');
         return locale.toString(v.toDouble(), 'g', 15);
     case FieldType::Bool:
         return v.toBool() ? QStringLiteral("Sí") : QStringLiteral("No");

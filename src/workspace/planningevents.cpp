@@ -82,7 +82,6 @@ QList<PlanningEvent> buildPlanningEvents(const Tdtm &dtm)
 {
     const PlanCalendar cal = planCalendar(dtm);
     EventList list(cal);
-    const QLocale locale = variantLocale(dtm.country());
     using K = PlanningEvent::Kind;
 
     const PlanTable &fin = *dtm.tblFinanciacion;
@@ -106,7 +105,7 @@ QList<PlanningEvent> buildPlanningEvents(const Tdtm &dtm)
         if (payments < 1)
             continue;
         const Money part = money(inv, r, QStringLiteral("Importe")).dividedBy(payments);
-        const QString amount = locale.toCurrencyString(part.toDouble(), locale.currencySymbol(), 2);
+        const QString amount = formatCurrency(part.toDouble(), dtm.country());
         for (int p = 0; p < payments; ++p)
             list.add(K::Investment, intValue(inv, r, QStringLiteral("Mes")) + p,
                      {text(inv, r, QStringLiteral("Concepto")), text(inv, r, QStringLiteral("TipoInversión")),

@@ -19,6 +19,8 @@ private Q_SLOTS:
     void isValidEmail_data();
     void isValidEmail();
     void localizeNumberText();
+    void formatCurrency_data();
+    void formatCurrency();
     void monthNameEs();
     void version();
     void periods_data();
@@ -98,6 +100,28 @@ void TestUtils::localizeNumberText()
 {
     QCOMPARE(LocalizeNumberText(QStringLiteral("###,##0.00"), variantLocale(Country::ES)), QStringLiteral("###.##0,00"));
     QCOMPARE(LocalizeNumberText(QStringLiteral("###,##0.00"), variantLocale(Country::MX)), QStringLiteral("###,##0.00"));
+}
+
+void TestUtils::formatCurrency_data()
+{
+    QTest::addColumn<int>("country");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("ES four digits") << int(Country::ES) << 1234.5 << QStringLiteral("1.234,50\u00A0€");
+    // The locale's own formatting gives "1850.000,00": every group is separated here.
+    QTest::newRow("ES seven digits") << int(Country::ES) << 1850000.0 << QStringLiteral("1.850.000,00\u00A0€");
+    QTest::newRow("ES negative") << int(Country::ES) << -12.3 << QStringLiteral("-12,30\u00A0€");
+    QTest::newRow("ES rounds to zero") << int(Country::ES) << -0.001 << QStringLiteral("0,00\u00A0€");
+    QTest::newRow("MX") << int(Country::MX) << 1850000.0 << QStringLiteral("$1,850,000.00");
+    QTest::newRow("MX negative") << int(Country::MX) << -5.0 << QStringLiteral("-$5.00");
+}
+
+void TestUtils::formatCurrency()
+{
+    QFETCH(int, country);
+    QFETCH(double, value);
+    QFETCH(QString, expected);
+    QCOMPARE(veltaro::formatCurrency(value, Country(country)), expected);
 }
 
 void TestUtils::monthNameEs()

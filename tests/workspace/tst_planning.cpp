@@ -124,8 +124,7 @@ void TestPlanning::investmentPaymentsAreSpread()
     const QList<PlanningEvent> events = buildPlanningEvents(*plan.dtm);
     QCOMPARE(count(events, PlanningEvent::Kind::Investment), 3);
     QCOMPARE(events.at(2).planMonth, 4);
-    const QLocale es = variantLocale(Country::ES);
-    QCOMPARE(events.at(0).text.section(QLatin1Char('\n'), 2), QStringLiteral("-") + es.toCurrencyString(3000.0, es.currencySymbol(), 2));
+    QCOMPARE(events.at(0).text.section(QLatin1Char('\n'), 2), QString(QStringLiteral("-3.000,00") + QChar(0x00A0) + QChar(0x20AC)));
 }
 
 void TestPlanning::yearButtonsStayInsideThePlan()
