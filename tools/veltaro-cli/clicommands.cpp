@@ -70,7 +70,11 @@ int usage(const QString &why)
         "  info PLAN.vtx [--json]                 formato, empresa, periodo y filas de cada tabla\n"
         "  tables PLAN.vtx [--json]               las tablas de resultados del plan\n"
         "  table PLAN.vtx ID [--key K] [--json|--csv]\n"
-        "                                         una tabla de resultados, fila a fila"));
+        "                                         una tabla de resultados, fila a fila\n"
+        "  export PLAN.vtx --xlsx SALIDA.xlsx --table ID [--key K]\n"
+        "                                         una tabla en una hoja de cálculo\n"
+        "  export PLAN.vtx --chart ID (--svg SALIDA.svg | --png SALIDA.png | --pptx SALIDA.pptx [--picture])\n"
+        "                                         el gráfico de una tabla"));
     return Usage;
 }
 
