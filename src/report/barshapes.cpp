@@ -141,10 +141,10 @@ void paintCylinder(QPainter &p, const TBarGeometry &b, bool threeD)
     p.drawEllipse(ellipseAt(1));
 }
 
-void paintPyramid(QPainter &p, const TBarGeometry &b, bool threeD, qreal depth)
+void paintPyramid(QPainter &p, const TBarGeometry &b, bool threeD, const QPointF &depth)
 {
     const QRectF &r = b.rect;
-    const QPointF offset = threeD ? QPointF(depth, -depth) : QPointF(0, 0);
+    const QPointF offset = threeD ? depth : QPointF(0, 0);
     const QPointF apex = at(r, b.tip, 1, 0.5) + offset / 2;
     const QPointF baseA = at(r, b.tip, 0, 0);
     const QPointF baseB = at(r, b.tip, 0, 1);
@@ -177,7 +177,16 @@ qreal barDepth(qreal width)
     return std::clamp(width / 3, 1.5, 9.0);
 }
 
-void paintBar(QPainter &p, const TBarGeometry &b, BarShape shape, bool threeD, qreal depth)
+QPointF depthOffset(const TChartSettings &s, qreal depth)
+{
+    if (s.orthogonal)
+        return {depth, -depth};
+    constexpr qreal degree = 3.14159265358979 / 180;
+    const qreal deeper = std::clamp(1 + (s.perspective - 15) / 100.0, 0.3, 2.0);
+    return {depth * deeper * std::cos((360 - s.rotation) * degree), -depth * deeper * std::cos((360 - s.elevation) * degree)};
+}
+
+void paintBar(QPainter &p, const TBarGeometry &b, BarShape shape, bool threeD, const QPointF &depth)
 {
     if (b.rect.isNull() || (b.rect.width() <= 0 && b.rect.height() <= 0))
         return;
@@ -190,8 +199,8 @@ void paintBar(QPainter &p, const TBarGeometry &b, BarShape shape, bool threeD, q
         return;
     }
     const QPolygonF front = outline(b, shape);
-    if (threeD && depth > 0)
-        paintSides(p, front, QPointF(depth, -depth), b.color);
+    if (threeD && !depth.isNull())
+        paintSides(p, front, depth, b.color);
     p.setBrush(frontBrush(b, shape));
     p.setPen(edgePen(b.color));
     p.drawPolygon(front);

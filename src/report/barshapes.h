@@ -20,10 +20,14 @@ struct TBarGeometry
 
 // Depth of the 3-D look of bars this wide (across the bar): a third of the width, at most 9.
 qreal barDepth(qreal crossWidth);
+// Where the back of a 3-D bar lies from its front: up and to the right by the depth with the
+// automatic view; with the settings' own view, rotation and elevation (360 the most, 270 none)
+// tilt it and perspective deepens it.
+QPointF depthOffset(const TChartSettings &settings, qreal depth);
 
-// Draws a bar in one of the five shapes. With the 3-D look the bar is extruded towards the upper
-// right by `depth` (its top and side faces lighter and darker than its front); without it, it is
-// flat. Cylinders are shaded across their width and pyramids show two faces in both looks.
-void paintBar(QPainter &painter, const TBarGeometry &bar, BarShape shape, bool threeD, qreal depth);
+// Draws a bar in one of the five shapes. With the 3-D look the bar is extruded by `offset` (its
+// top and side faces lighter and darker than its front); without it, it is flat. Cylinders are
+// shaded across their width and pyramids show two faces in both looks.
+void paintBar(QPainter &painter, const TBarGeometry &bar, BarShape shape, bool threeD, const QPointF &offset);
 
 } // namespace veltaro

@@ -313,9 +313,10 @@ void buildBars(QChart &chart, const TChartData &data, const QList<PlotSeries> &s
             }
         }
         // Stacked bars share one depth so their faces meet.
-        for (const TBarGeometry &g : bars)
-            paintBar(p, g, s.barType, s.threeD, arrangement == BarArrangement::Stacked ? depth
-                                                    : barDepth(horizontal ? g.rect.height() : g.rect.width()));
+        for (const TBarGeometry &g : bars) {
+            const qreal d = arrangement == BarArrangement::Stacked ? depth : barDepth(horizontal ? g.rect.height() : g.rect.width());
+            paintBar(p, g, s.barType, s.threeD, depthOffset(s, d));
+        }
     };
     new TChartOverlay(&chart, BarsZ, 12, paint);
 }
@@ -569,29 +570,39 @@ void TOffscreenChart::render(QPainter &painter, const QRectF &target) const
 
 QByteArray TOffscreenChart::toSvg(const QString &title) const
 {
+    return chartSvg(*m_chart, m_size, title);
+}
+
+QImage TOffscreenChart::toImage(qreal scale) const
+{
+    return chartImage(*m_chart, m_size, scale);
+}
+
+QByteArray chartSvg(QChart &chart, QSize size, const QString &title)
+{
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QSvgGenerator svg;
     svg.setOutputDevice(&buffer);
-    svg.setSize(m_size);
-    svg.setViewBox(QRect(QPoint(0, 0), m_size));
+    svg.setSize(size);
+    svg.setViewBox(QRect(QPoint(0, 0), size));
     svg.setResolution(96);
     if (!title.isEmpty())
         svg.setTitle(title);
     {
         QPainter p(&svg);
-        render(p, QRectF(QPointF(0, 0), QSizeF(m_size)));
+        renderChart(chart, p, QRectF(QPointF(0, 0), QSizeF(size)));
     }
     return buffer.data();
 }
 
-QImage TOffscreenChart::toImage(qreal scale) const
+QImage chartImage(QChart &chart, QSize size, qreal scale)
 {
-    QImage image((QSizeF(m_size) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    QImage image((QSizeF(size) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     {
         QPainter p(&image);
-        render(p, QRectF(QPointF(0, 0), QSizeF(image.size())));
+        renderChart(chart, p, QRectF(QPointF(0, 0), QSizeF(image.size())));
     }
     return image;
 }

@@ -69,5 +69,8 @@ private:
 
 // Draws any chart (such as the one a panel shows) into the target, as TOffscreenChart does.
 void renderChart(QChart &chart, QPainter &painter, const QRectF &target);
+// Any chart as SVG of the given size, and as a picture of that size times `scale`, on white.
+QByteArray chartSvg(QChart &chart, QSize size, const QString &title = {});
+QImage chartImage(QChart &chart, QSize size, qreal scale = 1);
 
 } // namespace veltaro

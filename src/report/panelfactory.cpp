@@ -1,18 +1,24 @@
 #include "panelfactory.h"
+#include "tablecatalogue.h"
 #include "tbrowserpanel.h"
 #include "tchaptertextpanel.h"
-#include "ttablecaptionpanel.h"
+#include "treportpanel.h"
+#include "trptcashpanel.h"
+#include "trptsalespanel.h"
 
 namespace veltaro {
 
 std::unique_ptr<TEmptyPanel> createReportPanel(WorkspaceContext &ctx, const QList<int> &tables, const QString &caption)
 {
-    return std::make_unique<TTableCaptionPanel>(ctx, tables, caption, 0);
+    return std::make_unique<TReportPanel>(ctx, tables, caption);
 }
 
-std::unique_ptr<TEmptyPanel> createYearPanel(WorkspaceContext &ctx, const QList<int> &tables, int year)
+std::unique_ptr<TEmptyPanel> createYearPanel(WorkspaceContext &ctx, const QList<int> &tables, int)
 {
-    return std::make_unique<TTableCaptionPanel>(ctx, tables, QString(), year);
+    const TableCatalogueEntry *e = tables.isEmpty() ? nullptr : catalogueEntry(tables.first());
+    if (e && e->kind == TableKind::MonthlyCashFlow)
+        return std::make_unique<TRptCashPanel>(ctx, tables);
+    return std::make_unique<TRptSalesPanel>(ctx, tables);
 }
 
 std::unique_ptr<TEmptyPanel> createChapterPanel(WorkspaceContext &ctx, int chapterId)

@@ -100,7 +100,8 @@ void InsertTable(TResultTable &table, QTextCursor &cursor)
         tf.setCellSpacing(0);
         tf.setCellPadding(2);
         tf.setBorderCollapse(true);
-        tf.setBorder(cfg.Borders() ? 1 : 0);
+        // The grid is drawn by the cells, so that the caption row can go without it.
+        tf.setBorder(0);
         tf.setBorderBrush(planColor(cfg.ColorBorders()));
         tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
         tf.setMargin(0);
@@ -120,7 +121,6 @@ void InsertTable(TResultTable &table, QTextCursor &cursor)
             QTextTableCell cell = item->cellAt(0, 0);
             QTextTableCellFormat cf = cell.format().toTableCellFormat();
             cf.setBorder(0);
-            cf.setBottomBorder(cfg.Borders() ? 1 : 0);
             cf.setBackground(Qt::NoBrush);
             cf.merge(styles[0]);
             cell.setFormat(cf);
@@ -129,6 +129,8 @@ void InsertTable(TResultTable &table, QTextCursor &cursor)
             c.insertText(table.GetTitle(false), styles[0]);
         }
         const QTextCharFormat plain;
+        const qreal grid = cfg.Borders() ? 1 : 0;
+        const QColor gridColour = planColor(cfg.ColorBorders());
         for (int col = 0; col < cols; ++col) {
             for (int row = 0; row < rows; ++row) {
                 const TCellType cell = table.GetCell(col, row);
@@ -143,6 +145,11 @@ void InsertTable(TResultTable &table, QTextCursor &cursor)
                     cf.merge(style);
                 cf.setBackground(lineColour(cfg, cell.LineKind));
                 cf.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+                cf.setBorder(grid);
+                if (grid > 0) {
+                    cf.setBorderBrush(gridColour);
+                    cf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+                }
                 target.setFormat(cf);
                 QTextCursor c = target.firstCursorPosition();
                 if (error) {

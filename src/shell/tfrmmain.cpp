@@ -4,6 +4,7 @@
 #include "tfrmchapters.h"
 #include "tfrmoptions.h"
 #include "tqvoapp.h"
+#include "ttablesmgr.h"
 #include "utils.h"
 #include "windowhelpers.h"
 
@@ -100,6 +101,7 @@ TfrmMain::~TfrmMain()
         m_currentPanel->HidePanel();
     m_currentPanel = nullptr;
     m_tree.reset();
+    m_tables.reset();
     m_cc.reset();
     if (m_app.MessageSink() == this)
         m_app.SetMessageSink(nullptr);
@@ -112,6 +114,11 @@ void TfrmMain::attach(Tdtm *dtm, TfrmFile *file)
     m_ctx.dtm = dtm;
     m_cc = std::make_unique<Tcc>(*dtm);
     m_ctx.cc = m_cc.get();
+    m_tables = std::make_unique<TTablesMgr>(*dtm);
+    m_tables->attachFileCommands(*file);
+    m_tables->setBusy = [this](bool busy) { setBusy(busy); };
+    m_ctx.tables = m_tables.get();
+    m_ctx.openHelp = [this](int topic) { openHelpTopic(topic); };
     m_tree = std::make_unique<TLeftPanel>(m_treeView, m_ctx);
     m_ctx.editChapters = [this] { editChapters(); };
     connect(dtm, &Tdtm::modifiedChanged, this, [this] {

@@ -24,6 +24,7 @@ class QTreeWidgetItem;
 namespace veltaro {
 
 class TQvoApp;
+class TTablesMgr;
 
 // The program's main window: menus, the toolbar "Principal", the help bar, the navigation tree
 // beside the workspace where the panel of the selected node is shown, and the status bar. It
@@ -87,6 +88,7 @@ public:
     QString statusText() const;
     int progress() const;
     TConfig &config() { return m_cfg; }
+    TTablesMgr *tablesManager() const { return m_tables.get(); }
     WorkspaceContext &workspaceContext() { return m_ctx; }
     QAction *action(const QString &name) const;
     QMenu *recentMenu() const { return m_recentMenu; }
@@ -152,6 +154,8 @@ private:
     TfrmFile *m_file = nullptr;
     std::unique_ptr<Tcc> m_cc;
     std::unique_ptr<TLeftPanel> m_tree;
+    // The result tables of the open plan, created with the file commands.
+    std::unique_ptr<TTablesMgr> m_tables;
     QPointer<TEmptyPanel> m_currentPanel;
     QMetaObject::Connection m_panelGone;
     QStringList m_quickHelp;

@@ -33,6 +33,7 @@ ImageDef definition(int index)
     case 10: return {Glyph::Scale, QColor(0x17, 0x8f, 0x8f)};
     case 11: return {Glyph::Lines, QColor(0x17, 0x8f, 0x8f)};
     case 12: return {Glyph::Calendar, QColor(0x55, 0x6b, 0x8d)};
+    case 13: return {Glyph::Grid, QColor(0x3a, 0x7b, 0xd5)};
     case 15: return {Glyph::Grid, QColor(0x2e, 0x8b, 0x57)};
     case 16: return {Glyph::Scale, QColor(0x2e, 0x8b, 0x57)};
     case 17: return {Glyph::Pie, QColor(0xc8, 0x8a, 0x12)};
@@ -42,6 +43,7 @@ ImageDef definition(int index)
     case 41: return {Glyph::Globe, QColor(0x1f, 0x77, 0xb4)};
     case 49: return {Glyph::Calendar, QColor(0xb2, 0x3a, 0x3a)};
     case 50: return {Glyph::Warning, QColor(0xe0, 0x9a, 0x00)};
+    case 51: return {Glyph::Bars, QColor(0xc5, 0x5a, 0x11)};
     case 65: return {Glyph::Document, QColor(0x3a, 0x7b, 0xd5)};
     case 112: return {Glyph::Link, QColor(0x0a, 0x66, 0xc2)};
     default:

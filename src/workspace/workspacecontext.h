@@ -11,6 +11,8 @@
 
 namespace veltaro {
 
+class TTablesMgr;
+
 // The main window's status bar as the panels and the tree builder see it.
 class IStatusDisplay
 {
@@ -40,6 +42,10 @@ struct WorkspaceContext
     std::function<bool(const QString &address)> openDocument;
     // Opens the chapter dialog of the written plan.
     std::function<void()> editChapters;
+    // The result tables of the open plan (the main window's tables manager; none in some tests).
+    TTablesMgr *tables = nullptr;
+    // Opens a help topic by its number.
+    std::function<void(int topic)> openHelp;
 };
 
 // Leaves every table in browse state where it can: an edit or a new row that changed nothing is

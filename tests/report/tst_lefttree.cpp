@@ -1,7 +1,6 @@
 #include "tchaptertextpanel.h"
 #include "testplan.h"
 #include "tleftpanel.h"
-#include "ttablecaptionpanel.h"
 
 #include <QTest>
 #include <QTextBrowser>

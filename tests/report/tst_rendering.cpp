@@ -205,7 +205,8 @@ void TestRendering::cellsFormatsAndColours()
     QCOMPARE(item->cellAt(1, 1).format().background().color(), QColor(Qt::white));
     QCOMPARE(item->cellAt(0, 1).format().background().color(), QColor(0xEE, 0x7F, 0xBD));
     QCOMPARE(item->cellAt(3, 1).format().background().color(), QColor(0, 0xFF, 0));
-    QCOMPARE(item->format().borderBrush().color(), planColor(cfg.ColorBorders()));
+    QCOMPARE(item->cellAt(1, 1).format().toTableCellFormat().leftBorderBrush().color(), planColor(cfg.ColorBorders()));
+    QCOMPARE(item->cellAt(1, 1).format().toTableCellFormat().leftBorder(), 1.0);
 }
 
 void TestRendering::titleRow_data()
@@ -232,7 +233,7 @@ void TestRendering::titleRow()
     QTextTable *item = findTableItems(doc, QStringLiteral("Tabla3")).value(0);
     QVERIFY(item);
     QCOMPARE(item->rows(), t.RowCount() + (showTitle ? 1 : 0));
-    QCOMPARE(item->format().border(), borders ? 1.0 : 0.0);
+    QCOMPARE(item->cellAt(item->rows() - 1, 1).format().toTableCellFormat().topBorder(), borders ? 1.0 : 0.0);
     if (showTitle) {
         QCOMPARE(item->cellAt(0, 0).columnSpan(), t.ColCount());
         QCOMPARE(cellText(item, 0, 0), QStringLiteral("Previsiones de Ventas Anuales (en moneda)"));
