@@ -19,8 +19,10 @@ void TEvolMB::Calculate()
 {
     ClearBlocks();
     if (TCtaResult *income = m_manager.CtaResult(); income && income->BlockCount() > 0) {
+        // Gross margin, operating profit and profit before tax: the last two are counted from
+        // the end, as the expense groups and the grants row come and go.
         const int rows = income->Block(0).RowCount();
-        for (int source : {2, rows - 8, rows - 3})
+        for (int source : {2, rows - 5, rows - 3})
             AddBlock(std::make_unique<TSubEvolMB>(*this, source));
     }
     TResultTable::Calculate();

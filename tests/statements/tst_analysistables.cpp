@@ -19,6 +19,8 @@ private Q_SLOTS:
     void valuation_data();
     void valuation();
     void marginEvolution();
+    void marginEvolutionFollowsOperatingProfit_data();
+    void marginEvolutionFollowsOperatingProfit();
     void masses();
     void ratios();
 };
@@ -135,6 +137,43 @@ void TestAnalysisTables::marginEvolution()
     // A year without sales shows 0 on every line.
     for (const TChartData::Series &s : chart.series)
         QCOMPARE(s.values[1].toDouble(), 0.0);
+}
+
+void TestAnalysisTables::marginEvolutionFollowsOperatingProfit_data()
+{
+    QTest::addColumn<int>("groups");
+    QTest::addColumn<bool>("grant");
+    QTest::newRow("no expenses") << 0 << false;
+    QTest::newRow("one group") << 1 << false;
+    QTest::newRow("three groups") << 3 << false;
+    QTest::newRow("three groups and a grant") << 3 << true;
+}
+
+// The middle line is the operating profit over sales whatever rows the income statement has.
+void TestAnalysisTables::marginEvolutionFollowsOperatingProfit()
+{
+    QFETCH(int, groups);
+    QFETCH(bool, grant);
+    PlanFixture f;
+    const qint64 p = f.addProduct(QStringLiteral("Falda"));
+    f.addPrice({.product = p, .compra = M("40"), .venta = M("100")});
+    f.addSales({.product = p, .months = PlanFixture::each(50)});
+    for (int g = 0; g < groups; ++g)
+        f.addExpense({.group = 2 + g, .importe = M("100"), .periodicidad = 2});
+    if (grant)
+        f.addFunding({.tipo = 3, .concepto = QStringLiteral("Subvención"), .importe = M("3000"), .mes = 1});
+    Tables tables(f);
+    const TMyTable &income = tables(7).Block(0);
+    int operating = -1;
+    for (int r = 0; r < income.RowCount(); ++r)
+        if (income.RowLabel(r).Value.text() == QStringLiteral("Beneficio de explotación"))
+            operating = r;
+    QVERIFY(operating >= 0);
+    const TChartData chart = tables(12).ChartData();
+    QCOMPARE(chart.series.size(), 3);
+    QCOMPARE(chart.series[1].title, QStringLiteral("Beneficio de explotación"));
+    const double expected = income.Cell(0, operating).Value.toDouble() / income.Cell(0, 0).Value.toDouble() * 100.0;
+    QCOMPARE(chart.series[1].values[0].toDouble(), expected);
 }
 
 void TestAnalysisTables::masses()
