@@ -43,6 +43,7 @@ class TestCli : public QObject
 private Q_SLOTS:
     void newThenInfoJson();
     void infoText();
+    void help();
     void failures_data();
     void failures();
 };
@@ -83,6 +84,14 @@ void TestCli::infoText()
     QVERIFY(info.out.contains(QStringLiteral("Empresa: Moda Qvo\n")));
     QVERIFY(info.out.contains(QStringLiteral("Inicio: Octubre 2027\n")));
     QVERIFY(info.out.contains(QStringLiteral("  Capítulo: ")));
+}
+
+void TestCli::help()
+{
+    const Run r = cli({QStringLiteral("--help")});
+    QCOMPARE(r.status, 0);
+    QVERIFY(r.out.startsWith(QStringLiteral("Uso: veltaro-cli")));
+    QVERIFY(r.err.isEmpty());
 }
 
 void TestCli::failures_data()

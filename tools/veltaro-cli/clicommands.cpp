@@ -60,11 +60,9 @@ bool Session::open(const QString &path)
     return file->OpenFile(path);
 }
 
-int usage(const QString &why)
+QString usageText()
 {
-    if (!why.isEmpty())
-        err(why);
-    err(QStringLiteral(
+    return QStringLiteral(
         "Uso: veltaro-cli ORDEN ...\n"
         "  new SALIDA.vtx                         crea un plan nuevo a partir de la plantilla\n"
         "  info PLAN.vtx [--json]                 formato, empresa, periodo y filas de cada tabla\n"
@@ -74,7 +72,14 @@ int usage(const QString &why)
         "  export PLAN.vtx --xlsx SALIDA.xlsx --table ID [--key K]\n"
         "                                         una tabla en una hoja de cálculo\n"
         "  export PLAN.vtx --chart ID (--svg SALIDA.svg | --png SALIDA.png | --pptx SALIDA.pptx [--picture])\n"
-        "                                         el gráfico de una tabla"));
+        "                                         el gráfico de una tabla");
+}
+
+int usage(const QString &why)
+{
+    if (!why.isEmpty())
+        err(why);
+    err(usageText());
     return Usage;
 }
 

@@ -46,6 +46,8 @@ int cmdInfo(const QStringList &args, QTextStream &out);
 int cmdTables(const QStringList &args, QTextStream &out);
 int cmdTable(const QStringList &args, QTextStream &out);
 
+// The commands and their arguments, as "--help" prints them.
+QString usageText();
 int usage(const QString &why = {});
 
 } // namespace veltaro::cli

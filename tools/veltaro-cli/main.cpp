@@ -39,6 +39,10 @@ int main(int argc, char **argv)
         return usage();
     const QString command = args.takeFirst();
     QTextStream out(stdout);
+    if (command == QLatin1String("--help") || command == QLatin1String("-h") || command == QLatin1String("help")) {
+        out << usageText() << '\n';
+        return 0;
+    }
     try {
         if (command == QLatin1String("new"))
             return cmdNew(args, out);
