@@ -151,6 +151,19 @@ QAction *TReportPanel::makeAction(const QString &name, const QString &caption, R
     return a;
 }
 
+QActionGroup *TReportPanel::addChoices(std::initializer_list<Choice> choices, const std::function<void(int)> &apply)
+{
+    auto *group = new QActionGroup(this);
+    for (const Choice &c : choices) {
+        QAction *a = makeAction(QString::fromLatin1(c.name), QString::fromUtf8(c.caption), c.icon, true);
+        group->addAction(a);
+        const int value = c.value;
+        connect(a, &QAction::triggered, this, [this, apply, value] { guarded([&] { apply(value); }); });
+        m_chartBar->addAction(a);
+    }
+    return group;
+}
+
 void TReportPanel::buildReportBar()
 {
     m_reportBar = AddToolBar(QStringLiteral("Informes"), false);
@@ -230,47 +243,23 @@ void TReportPanel::buildChartBar()
         b->setPopupMode(QToolButton::InstantPopup);
 
     m_chartBar->addSeparator();
-    m_kindGroup = new QActionGroup(this);
-    const std::tuple<const char *, const char *, ReportIcon, ChartKind> kinds[] = {
-        {"actBars", "Barras", ReportIcon::Bars, ChartKind::Bars},
-        {"actHorizontalBars", "Barras horizontales", ReportIcon::HorizontalBars, ChartKind::HorizontalBars},
-        {"actLines", "Líneas", ReportIcon::Lines, ChartKind::Lines},
-        {"actArea", "Área", ReportIcon::Area, ChartKind::Areas}};
-    for (const auto &[name, caption, icon, kind] : kinds) {
-        QAction *a = makeAction(QString::fromLatin1(name), QString::fromUtf8(caption), icon, true);
-        m_kindGroup->addAction(a);
-        const ChartKind k = kind;
-        connect(a, &QAction::triggered, this, [this, k] { guarded([&] { setChartKind(k); }); });
-        m_chartBar->addAction(a);
-    }
+    m_kindGroup = addChoices({{"actBars", "Barras", ReportIcon::Bars, int(ChartKind::Bars)},
+                              {"actHorizontalBars", "Barras horizontales", ReportIcon::HorizontalBars, int(ChartKind::HorizontalBars)},
+                              {"actLines", "Líneas", ReportIcon::Lines, int(ChartKind::Lines)},
+                              {"actArea", "Área", ReportIcon::Area, int(ChartKind::Areas)}},
+                             [this](int v) { setChartKind(ChartKind(v)); });
     m_chartBar->addSeparator();
-    m_styleGroup = new QActionGroup(this);
-    const std::tuple<const char *, const char *, ReportIcon, BarArrangement> styles[] = {
-        {"actNormal", "Normal", ReportIcon::Normal, BarArrangement::Normal},
-        {"actSideBySide", "De lado", ReportIcon::SideBySide, BarArrangement::SideBySide},
-        {"actStacked", "Apiladas", ReportIcon::Stacked, BarArrangement::Stacked}};
-    for (const auto &[name, caption, icon, style] : styles) {
-        QAction *a = makeAction(QString::fromLatin1(name), QString::fromUtf8(caption), icon, true);
-        m_styleGroup->addAction(a);
-        const BarArrangement st = style;
-        connect(a, &QAction::triggered, this, [this, st] { guarded([&] { setBarStyle(st); }); });
-        m_chartBar->addAction(a);
-    }
+    m_styleGroup = addChoices({{"actNormal", "Normal", ReportIcon::Normal, int(BarArrangement::Normal)},
+                               {"actSideBySide", "De lado", ReportIcon::SideBySide, int(BarArrangement::SideBySide)},
+                               {"actStacked", "Apiladas", ReportIcon::Stacked, int(BarArrangement::Stacked)}},
+                              [this](int v) { setBarStyle(BarArrangement(v)); });
     m_chartBar->addSeparator();
-    m_shapeGroup = new QActionGroup(this);
-    const std::tuple<const char *, const char *, ReportIcon, BarShape> shapes[] = {
-        {"actRectangles", "Rectángulos", ReportIcon::Rectangles, BarShape::Rectangles},
-        {"actCylinders", "Cilindros", ReportIcon::Cylinders, BarShape::Cylinders},
-        {"actPyramids", "Pirámides", ReportIcon::Pyramids, BarShape::Pyramids},
-        {"actArrows", "Flechas", ReportIcon::Arrows, BarShape::Arrows},
-        {"actGradient", "Degradado", ReportIcon::Gradient, BarShape::Gradient}};
-    for (const auto &[name, caption, icon, shape] : shapes) {
-        QAction *a = makeAction(QString::fromLatin1(name), QString::fromUtf8(caption), icon, true);
-        m_shapeGroup->addAction(a);
-        const BarShape sh = shape;
-        connect(a, &QAction::triggered, this, [this, sh] { guarded([&] { setBarShape(sh); }); });
-        m_chartBar->addAction(a);
-    }
+    m_shapeGroup = addChoices({{"actRectangles", "Rectángulos", ReportIcon::Rectangles, int(BarShape::Rectangles)},
+                               {"actCylinders", "Cilindros", ReportIcon::Cylinders, int(BarShape::Cylinders)},
+                               {"actPyramids", "Pirámides", ReportIcon::Pyramids, int(BarShape::Pyramids)},
+                               {"actArrows", "Flechas", ReportIcon::Arrows, int(BarShape::Arrows)},
+                               {"actGradient", "Degradado", ReportIcon::Gradient, int(BarShape::Gradient)}},
+                              [this](int v) { setBarShape(BarShape(v)); });
     m_chartBar->addSeparator();
     QAction *view3D = makeAction(QStringLiteral("act3D"), QStringLiteral("Ver en 3D"), ReportIcon::View3D, true);
     connect(view3D, &QAction::triggered, this, [this](bool on) { guarded([&] { setThreeD(on); }); });

@@ -118,6 +118,16 @@ protected:
 
 private:
     QAction *makeAction(const QString &name, const QString &caption, ReportIcon icon, bool checkable = false);
+    // One choice of a group of mutually exclusive chart buttons, with the value it sets.
+    struct Choice
+    {
+        const char *name;
+        const char *caption;
+        ReportIcon icon;
+        int value;
+    };
+    // Adds the choices to the chart toolbar as one exclusive group; each applies its value.
+    QActionGroup *addChoices(std::initializer_list<Choice> choices, const std::function<void(int)> &apply);
     void buildReportBar();
     void buildChartBar();
     void buildContextMenu();

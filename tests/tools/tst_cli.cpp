@@ -1,40 +1,16 @@
+#include "clirun.h"
 #include "planfiles.h"
 #include "testplan.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QtTest>
 
 using namespace veltaro;
-
-namespace {
-
-struct Run
-{
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-Run cli(const QStringList &args)
-{
-    QProcess p;
-    p.start(QDir(qEnvironmentVariable("VELTARO_TEST_BIN")).filePath(QStringLiteral("veltaro-cli")), args);
-    p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
-
-QByteArray digest(const QString &path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
-
-} // namespace
+using veltaro::test::CliRun;
+using veltaro::test::fileDigest;
+using veltaro::test::runCli;
 
 class TestCli : public QObject
 {
@@ -52,12 +28,12 @@ void TestCli::newThenInfoJson()
 {
     QTemporaryDir dir;
     const QString plan = dir.filePath(QStringLiteral("nuevo.vtx"));
-    const Run created = cli({QStringLiteral("new"), plan});
+    const CliRun created = runCli({QStringLiteral("new"), plan});
     QCOMPARE(created.status, 0);
     QVERIFY(QFile::exists(plan));
-    const QByteArray before = digest(plan);
+    const QByteArray before = fileDigest(plan);
 
-    const Run info = cli({QStringLiteral("info"), plan, QStringLiteral("--json")});
+    const CliRun info = runCli({QStringLiteral("info"), plan, QStringLiteral("--json")});
     QCOMPARE(info.status, 0);
     const QJsonObject o = QJsonDocument::fromJson(info.out.toUtf8()).object();
     QCOMPARE(o.value(QStringLiteral("format")).toString(), QStringLiteral("3.4"));
@@ -69,7 +45,7 @@ void TestCli::newThenInfoJson()
     QCOMPARE(tables.value(QStringLiteral("Empresa")).toInt(), 1);
     QCOMPARE(tables.value(QStringLiteral("Periodicidad")).toInt(), 8);
     // Reading a plan never writes to it.
-    QCOMPARE(digest(plan), before);
+    QCOMPARE(fileDigest(plan), before);
     QVERIFY(!QFile::exists(plan + QStringLiteral(".bak")));
 }
 
@@ -79,7 +55,7 @@ void TestCli::infoText()
     const QString plan = test::writePlanFile(dir.filePath(QStringLiteral("p.vtx")), [](Database &db) {
         db.exec(QStringLiteral("UPDATE Empresa SET Nombre = 'Moda Qvo', Mes = 10, \"Año\" = 2027"));
     });
-    const Run info = cli({QStringLiteral("info"), plan});
+    const CliRun info = runCli({QStringLiteral("info"), plan});
     QCOMPARE(info.status, 0);
     QVERIFY(info.out.contains(QStringLiteral("Empresa: Moda Qvo\n")));
     QVERIFY(info.out.contains(QStringLiteral("Inicio: Octubre 2027\n")));
@@ -88,7 +64,7 @@ void TestCli::infoText()
 
 void TestCli::help()
 {
-    const Run r = cli({QStringLiteral("--help")});
+    const CliRun r = runCli({QStringLiteral("--help")});
     QCOMPARE(r.status, 0);
     QVERIFY(r.out.startsWith(QStringLiteral("Uso: veltaro-cli")));
     QVERIFY(r.err.isEmpty());
@@ -112,7 +88,7 @@ void TestCli::failures()
     QFETCH(QStringList, args);
     QFETCH(int, status);
     QFETCH(QString, message);
-    const Run r = cli(args);
+    const CliRun r = runCli(args);
     QCOMPARE(r.status, status);
     if (!r.err.contains(message))
         QFAIL(qPrintable(QStringLiteral("stderr was: ") + r.err));

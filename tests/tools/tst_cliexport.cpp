@@ -1,35 +1,18 @@
 // The exports of single tables and charts through the command-line tool, on the sample plan.
 
+#include "clirun.h"
+
 #include <QDir>
 #include <QFile>
 #include <QtEndian>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
 
+using veltaro::test::CliRun;
+using veltaro::test::runCli;
+
 namespace {
-
-struct Run
-{
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-// The tool as a script runs it: without a display.
-Run cli(const QStringList &args)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    p.setProcessEnvironment(env);
-    p.start(QDir(qEnvironmentVariable("VELTARO_TEST_BIN")).filePath(QStringLiteral("veltaro-cli")), args);
-    p.waitForFinished(120000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
 
 QString samplePlan()
 {
@@ -62,13 +45,13 @@ void TestCliExport::tableToSpreadsheet()
 {
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("cuenta.xlsx"));
-    const Run r = cli({QStringLiteral("export"), samplePlan(), QStringLiteral("--xlsx"), out, QStringLiteral("--table"), QStringLiteral("7")});
+    const CliRun r = runCli({QStringLiteral("export"), samplePlan(), QStringLiteral("--xlsx"), out, QStringLiteral("--table"), QStringLiteral("7")});
     QVERIFY2(r.status == 0, qPrintable(r.err));
     const QByteArray bytes = read(out);
     QVERIFY(bytes.startsWith("PK"));
     // Schedules are told apart by their key.
     const QString schedule = dir.filePath(QStringLiteral("prestamo.xlsx"));
-    const Run s = cli({QStringLiteral("export"), samplePlan(), QStringLiteral("--xlsx"), schedule, QStringLiteral("--table"),
+    const CliRun s = runCli({QStringLiteral("export"), samplePlan(), QStringLiteral("--xlsx"), schedule, QStringLiteral("--table"),
                        QStringLiteral("28"), QStringLiteral("--key"), QStringLiteral("2")});
     QVERIFY2(s.status == 0, qPrintable(s.err));
     QVERIFY(QFile::exists(schedule));
@@ -79,7 +62,7 @@ void TestCliExport::chartToSvgAndPng()
     QTemporaryDir dir;
     const QString svg = dir.filePath(QStringLiteral("tesoreria.svg"));
     const QString png = dir.filePath(QStringLiteral("tesoreria.png"));
-    const Run r = cli({QStringLiteral("export"), samplePlan(), QStringLiteral("--chart"), QStringLiteral("6"), QStringLiteral("--svg"), svg,
+    const CliRun r = runCli({QStringLiteral("export"), samplePlan(), QStringLiteral("--chart"), QStringLiteral("6"), QStringLiteral("--svg"), svg,
                        QStringLiteral("--png"), png});
     QVERIFY2(r.status == 0, qPrintable(r.err));
     QXmlStreamReader xml(read(svg));
@@ -108,7 +91,7 @@ void TestCliExport::chartToPresentation()
 {
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("activo.pptx"));
-    const Run r = cli({QStringLiteral("export"), samplePlan(), QStringLiteral("--chart"), QStringLiteral("10"), QStringLiteral("--pptx"), out});
+    const CliRun r = runCli({QStringLiteral("export"), samplePlan(), QStringLiteral("--chart"), QStringLiteral("10"), QStringLiteral("--pptx"), out});
     QVERIFY2(r.status == 0, qPrintable(r.err));
     QVERIFY(read(out).contains("ppt/charts/chart1.xml"));
 }
@@ -132,7 +115,7 @@ void TestCliExport::refusals()
     QFETCH(QString, message);
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
-    const Run r = cli(QStringList{QStringLiteral("export"), samplePlan()} + args);
+    const CliRun r = runCli(QStringList{QStringLiteral("export"), samplePlan()} + args);
     QCOMPARE(r.status, status);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
@@ -142,7 +125,7 @@ void TestCliExport::unwritableFolder()
 {
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("no-existe/cuenta.xlsx"));
-    const Run r = cli({QStringLiteral("export"), samplePlan(), QStringLiteral("--xlsx"), out, QStringLiteral("--table"), QStringLiteral("7")});
+    const CliRun r = runCli({QStringLiteral("export"), samplePlan(), QStringLiteral("--xlsx"), out, QStringLiteral("--table"), QStringLiteral("7")});
     QCOMPARE(r.status, 1);
     QVERIFY2(r.err.contains(QStringLiteral("No existe la carpeta")), qPrintable(r.err));
 }

@@ -1,41 +1,21 @@
 // The statements through the command-line tool: "tables" and "table" as a script reads them.
 
+#include "clirun.h"
 #include "planfiles.h"
 #include "sqlitedb.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QtTest>
 
 using namespace veltaro;
+using veltaro::test::CliRun;
+using veltaro::test::fileDigest;
+using veltaro::test::runCli;
 
 namespace {
-
-struct Run
-{
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-Run cli(const QStringList &args)
-{
-    QProcess p;
-    p.start(QDir(qEnvironmentVariable("VELTARO_TEST_BIN")).filePath(QStringLiteral("veltaro-cli")), args);
-    p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
-
-QByteArray digest(const QString &path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
 
 void run(Database &db, const QString &sql, const QVariantList &params)
 {
@@ -92,8 +72,8 @@ void TestCliTables::initTestCase()
 
 void TestCliTables::tableAsJson()
 {
-    const QByteArray before = digest(m_plan);
-    const Run r = cli({QStringLiteral("table"), m_plan, QStringLiteral("7"), QStringLiteral("--json")});
+    const QByteArray before = fileDigest(m_plan);
+    const CliRun r = runCli({QStringLiteral("table"), m_plan, QStringLiteral("7"), QStringLiteral("--json")});
     QCOMPARE(r.status, 0);
     QJsonParseError error;
     const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8(), &error).object();
@@ -124,10 +104,10 @@ void TestCliTables::tableAsJson()
     QCOMPARE(last.at(0).toObject().value(QStringLiteral("text")).toString(), QStringLiteral("Beneficio después de impuestos"));
     QCOMPARE(last.at(0).toObject().value(QStringLiteral("kind")).toInt(), 1);
     // Reading a plan never writes to it.
-    QCOMPARE(digest(m_plan), before);
+    QCOMPARE(fileDigest(m_plan), before);
     QVERIFY(!QFile::exists(m_plan + QStringLiteral(".bak")));
 
-    const Run loan = cli({QStringLiteral("table"), m_plan, QStringLiteral("28"), QStringLiteral("--key"),
+    const CliRun loan = runCli({QStringLiteral("table"), m_plan, QStringLiteral("28"), QStringLiteral("--key"),
                           QStringLiteral("1"), QStringLiteral("--json")});
     QCOMPARE(loan.status, 0);
     const QJsonObject schedule = QJsonDocument::fromJson(loan.out.toUtf8()).object();
@@ -140,14 +120,14 @@ void TestCliTables::tableAsJson()
 
 void TestCliTables::tableAsCsvAndText()
 {
-    const Run csv = cli({QStringLiteral("table"), m_plan, QStringLiteral("3"), QStringLiteral("--csv")});
+    const CliRun csv = runCli({QStringLiteral("table"), m_plan, QStringLiteral("3"), QStringLiteral("--csv")});
     QCOMPARE(csv.status, 0);
     const QStringList lines = csv.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines.first(), QStringLiteral("Año;2027;2028;2029"));
     QCOMPARE(lines.at(1), QStringLiteral("\"Camisa; lino\";2.398,80 €;2.398,80 €;2.398,80 €"));
     QCOMPARE(lines.last(), QStringLiteral("Totales;2.398,80 €;2.398,80 €;2.398,80 €"));
 
-    const Run text = cli({QStringLiteral("table"), m_plan, QStringLiteral("8")});
+    const CliRun text = runCli({QStringLiteral("table"), m_plan, QStringLiteral("8")});
     QCOMPARE(text.status, 0);
     QVERIFY(text.out.startsWith(QStringLiteral("Balance de Situación\n")));
     QVERIFY(text.out.contains(QStringLiteral("\n  Préstamo ")));
@@ -156,7 +136,7 @@ void TestCliTables::tableAsCsvAndText()
 
 void TestCliTables::tablesList()
 {
-    const Run r = cli({QStringLiteral("tables"), m_plan, QStringLiteral("--json")});
+    const CliRun r = runCli({QStringLiteral("tables"), m_plan, QStringLiteral("--json")});
     QCOMPARE(r.status, 0);
     const QJsonArray list = QJsonDocument::fromJson(r.out.toUtf8()).array();
     QCOMPARE(list.size(), 3 * 3 + 13 + 1);
@@ -168,7 +148,7 @@ void TestCliTables::tablesList()
     QCOMPARE(loan.value(QStringLiteral("key")).toInt(), 1);
     QCOMPARE(loan.value(QStringLiteral("hasChart")).toBool(), false);
 
-    const Run text = cli({QStringLiteral("tables"), m_plan});
+    const CliRun text = runCli({QStringLiteral("tables"), m_plan});
     QCOMPARE(text.status, 0);
     QVERIFY(text.out.contains(QStringLiteral("\n4\t0\tno\tsí\tVentas totales\tVentas totales\n")));
 }
@@ -196,7 +176,7 @@ void TestCliTables::failures()
     QFETCH(int, status);
     QFETCH(QString, message);
     args.replaceInStrings(QStringLiteral("PLAN"), m_plan);
-    const Run r = cli(args);
+    const CliRun r = runCli(args);
     QCOMPARE(r.status, status);
     if (!r.err.contains(message))
         QFAIL(qPrintable(QStringLiteral("stderr was: ") + r.err));
