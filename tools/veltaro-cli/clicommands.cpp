@@ -104,10 +104,11 @@ int cmdNew(const QStringList &args, QTextStream &)
     return Ok;
 }
 
-int cmdInfo(const QStringList &args, QTextStream &out)
+namespace {
+
+// The arguments "PLAN [--json]" of a command: 0, or the usage status after saying what is wrong.
+int planAndJson(const QStringList &args, const QString &command, QString &path, bool &json)
 {
-    bool json = false;
-    QString path;
     for (const QString &a : args) {
         if (a == QLatin1String("--json"))
             json = true;
@@ -117,7 +118,18 @@ int cmdInfo(const QStringList &args, QTextStream &out)
             return usage(QStringLiteral("Argumento de más: %1").arg(a));
     }
     if (path.isEmpty())
-        return usage(QStringLiteral("info necesita un plan."));
+        return usage(QStringLiteral("%1 necesita un plan.").arg(command));
+    return 0;
+}
+
+} // namespace
+
+int cmdInfo(const QStringList &args, QTextStream &out)
+{
+    bool json = false;
+    QString path;
+    if (const int bad = planAndJson(args, QStringLiteral("info"), path, json))
+        return bad;
     Session s;
     if (!s.open(path))
         return Failed;
@@ -160,16 +172,8 @@ int cmdTables(const QStringList &args, QTextStream &out)
 {
     bool json = false;
     QString path;
-    for (const QString &a : args) {
-        if (a == QLatin1String("--json"))
-            json = true;
-        else if (path.isEmpty())
-            path = a;
-        else
-            return usage(QStringLiteral("Argumento de más: %1").arg(a));
-    }
-    if (path.isEmpty())
-        return usage(QStringLiteral("tables necesita un plan."));
+    if (const int bad = planAndJson(args, QStringLiteral("tables"), path, json))
+        return bad;
     Session s(true);
     if (!s.open(path))
         return Failed;
