@@ -1,5 +1,6 @@
 #pragma once
 
+#include "planfixture.h"
 #include "tmytable.h"
 #include "tresulttable.h"
 #include "ttablesmgr.h"
@@ -11,6 +12,36 @@
 #include <memory>
 
 namespace veltaro::test {
+
+// A plan of the template with its tables; fixed tables are made on its manager.
+struct TablesFixture
+{
+    PlanFixture plan;
+    TTablesMgr mgr{plan.dtm()};
+    TablesFixture()
+    {
+        plan.reread();
+        mgr.CreateTables();
+    }
+    // Products with sales, so that the sales tables have one body line per product.
+    void addProducts(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            const qint64 p = plan.addProduct(QStringLiteral("Producto %1").arg(i + 1));
+            plan.addPrice({.product = p, .compra = Money::fromUnits(5), .venta = Money::fromUnits(10 + i)});
+            plan.addSales({.product = p, .months = PlanFixture::each(10 * (i + 1))});
+        }
+        plan.reread();
+        mgr.Invalidate();
+    }
+    TResultTable &table(int id)
+    {
+        TResultTable *t = mgr.GetTable(id, true);
+        if (!t)
+            qFatal("no table %d", id);
+        return *t;
+    }
+};
 
 // A result table whose cells a test states: body lines (row blocks) of labelled rows under a
 // header row, each block with its totals row below, so that a case shows exactly the cells it

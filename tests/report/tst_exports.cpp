@@ -25,26 +25,7 @@ using namespace veltaro::test;
 
 namespace {
 
-struct Fixture
-{
-    PlanFixture plan;
-    TTablesMgr mgr{plan.dtm()};
-    Fixture()
-    {
-        plan.reread();
-        mgr.CreateTables();
-    }
-    void addProducts(int count)
-    {
-        for (int i = 0; i < count; ++i) {
-            const qint64 p = plan.addProduct(QStringLiteral("Producto %1").arg(i + 1));
-            plan.addPrice({.product = p, .compra = Money::fromUnits(5), .venta = Money::fromUnits(10 + i)});
-            plan.addSales({.product = p, .months = PlanFixture::each(10 * (i + 1))});
-        }
-        plan.reread();
-        mgr.Invalidate();
-    }
-};
+using Fixture = TablesFixture;
 
 // The workbook as openpyxl reads it: per sheet, its cells by coordinate with value, number
 // format, fill colour, bold and whether a border is drawn.

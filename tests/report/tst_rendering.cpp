@@ -39,35 +39,7 @@ using namespace veltaro::test;
 
 namespace {
 
-// A plan of the template with its tables; fixed tables are made on its manager.
-struct Fixture
-{
-    PlanFixture plan;
-    TTablesMgr mgr{plan.dtm()};
-    Fixture()
-    {
-        plan.reread();
-        mgr.CreateTables();
-    }
-    // Products with sales, so that the sales tables have one body line per product.
-    void addProducts(int count)
-    {
-        for (int i = 0; i < count; ++i) {
-            const qint64 p = plan.addProduct(QStringLiteral("Producto %1").arg(i + 1));
-            plan.addPrice({.product = p, .compra = Money::fromUnits(5), .venta = Money::fromUnits(10 + i)});
-            plan.addSales({.product = p, .months = PlanFixture::each(10 * (i + 1))});
-        }
-        plan.reread();
-        mgr.Invalidate();
-    }
-    TResultTable &table(int id)
-    {
-        TResultTable *t = mgr.GetTable(id, true);
-        if (!t)
-            qFatal("no table %d", id);
-        return *t;
-    }
-};
+using Fixture = TablesFixture;
 
 FixedLine line(const QString &total, QList<FixedRow> rows)
 {
