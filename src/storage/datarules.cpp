@@ -27,19 +27,6 @@ QVariant valueOf(const PlanTable &table, const PlanRow &row, const QString &fiel
     return i < 0 ? QVariant() : row.values.at(i);
 }
 
-// Screen updates of a table stay suspended while it lives.
-class UpdatesSuspended
-{
-public:
-    explicit UpdatesSuspended(PlanTable &table) : m_table(table) { m_table.disableControls(); }
-    ~UpdatesSuspended() { m_table.enableControls(); }
-    UpdatesSuspended(const UpdatesSuspended &) = delete;
-    UpdatesSuspended &operator=(const UpdatesSuspended &) = delete;
-
-private:
-    PlanTable &m_table;
-};
-
 // The chapter a segment, product or channel owns hangs under an anchor chapter of the template.
 struct ChapterKind
 {

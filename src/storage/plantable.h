@@ -363,6 +363,19 @@ private:
     bool m_dirtyWhileDisabled = false;
 };
 
+// Screen updates of a table stay suspended while it lives.
+class UpdatesSuspended
+{
+public:
+    explicit UpdatesSuspended(PlanTable &table) : m_table(table) { m_table.disableControls(); }
+    ~UpdatesSuspended() { m_table.enableControls(); }
+    UpdatesSuspended(const UpdatesSuspended &) = delete;
+    UpdatesSuspended &operator=(const UpdatesSuspended &) = delete;
+
+private:
+    PlanTable &m_table;
+};
+
 // Keeps the current row of a table across a walk and restores it (or the first row when it is
 // gone); screen updates stay suspended meanwhile.
 class SavedPosition

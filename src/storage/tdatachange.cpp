@@ -18,18 +18,6 @@ QString q(const QString &identifier)
     return Database::quoted(identifier);
 }
 
-class UpdatesSuspended
-{
-public:
-    explicit UpdatesSuspended(PlanTable &table) : m_table(table) { m_table.disableControls(); }
-    ~UpdatesSuspended() { m_table.enableControls(); }
-    UpdatesSuspended(const UpdatesSuspended &) = delete;
-    UpdatesSuspended &operator=(const UpdatesSuspended &) = delete;
-
-private:
-    PlanTable &m_table;
-};
-
 // The hourglass of the windows layer, shown while it lives.
 class Busy
 {
