@@ -59,6 +59,21 @@ void editRecord(TResultTable &table, const std::function<void(PlanTable &)> &wri
     table.GetConfig().MarkChanged();
 }
 
+// The fields of a chart's shape, in the order they are saved, into the record being edited.
+void writeShape(PlanTable &t, const TChartSettings &s)
+{
+    t.field(QStringLiteral("ChartType")).setValue(int(s.chartType));
+    t.field(QStringLiteral("3D")).setValue(s.threeD);
+    t.field(QStringLiteral("BarType")).setValue(int(s.barType));
+    t.field(QStringLiteral("BarStyle")).setValue(int(s.barStyle));
+    t.field(QStringLiteral("Orthogonal")).setValue(s.orthogonal);
+    t.field(QStringLiteral("Rotation")).setValue(s.rotation);
+    t.field(QStringLiteral("Elevation")).setValue(s.elevation);
+    t.field(QStringLiteral("Perspective")).setValue(s.perspective);
+    t.field(QStringLiteral("Legend")).setValue(int(s.legend));
+    t.field(QStringLiteral("Grid")).setValue(s.grid);
+}
+
 } // namespace
 
 TChartSettings TChartSettings::defaults(const TResultTable &table)
@@ -112,16 +127,7 @@ void EnsureChartSettings(TResultTable &table)
     t.append();
     try {
         t.field(QStringLiteral("IdChartType")).setValue(table.Id());
-        t.field(QStringLiteral("ChartType")).setValue(int(s.chartType));
-        t.field(QStringLiteral("3D")).setValue(s.threeD);
-        t.field(QStringLiteral("BarType")).setValue(int(s.barType));
-        t.field(QStringLiteral("BarStyle")).setValue(int(s.barStyle));
-        t.field(QStringLiteral("Orthogonal")).setValue(s.orthogonal);
-        t.field(QStringLiteral("Rotation")).setValue(s.rotation);
-        t.field(QStringLiteral("Elevation")).setValue(s.elevation);
-        t.field(QStringLiteral("Perspective")).setValue(s.perspective);
-        t.field(QStringLiteral("Legend")).setValue(int(s.legend));
-        t.field(QStringLiteral("Grid")).setValue(s.grid);
+        writeShape(t, s);
         t.field(QStringLiteral("Theme")).setValue(s.theme);
         t.post();
     } catch (...) {
@@ -134,16 +140,7 @@ void EnsureChartSettings(TResultTable &table)
 void SaveChartSettings(TResultTable &table, const TChartSettings &s)
 {
     editRecord(table, [&](PlanTable &t) {
-        t.field(QStringLiteral("ChartType")).setValue(int(s.chartType));
-        t.field(QStringLiteral("3D")).setValue(s.threeD);
-        t.field(QStringLiteral("BarType")).setValue(int(s.barType));
-        t.field(QStringLiteral("BarStyle")).setValue(int(s.barStyle));
-        t.field(QStringLiteral("Orthogonal")).setValue(s.orthogonal);
-        t.field(QStringLiteral("Rotation")).setValue(s.rotation);
-        t.field(QStringLiteral("Elevation")).setValue(s.elevation);
-        t.field(QStringLiteral("Perspective")).setValue(s.perspective);
-        t.field(QStringLiteral("Legend")).setValue(int(s.legend));
-        t.field(QStringLiteral("Grid")).setValue(s.grid);
+        writeShape(t, s);
     });
 }
 

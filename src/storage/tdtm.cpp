@@ -126,7 +126,7 @@ PlanCalendar Tdtm::Calendar() const
 
 QString Tdtm::PriceDimension() const
 {
-    if (!tblEmpresa->isOpen())
+    if (!tblEmpresa->isOpen() || tblEmpresa->isEmpty())
         return {};
     const QString p = tblEmpresa->field(QStringLiteral("PreciosPor")).asString().trimmed();
     if (p == QLatin1String("C"))

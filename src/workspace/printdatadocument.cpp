@@ -74,21 +74,6 @@ void PrintDataDocument::dataTable(QString &out, const PlanTable &table, const QS
     out += QStringLiteral("</table>");
 }
 
-QString PrintDataDocument::priceDimension() const
-{
-    PlanTable *e = m_dtm.tblEmpresa;
-    if (!e->isOpen() || e->isEmpty())
-        return {};
-    const QString p = e->field(QStringLiteral("PreciosPor")).asString().left(1).toUpper();
-    if (p == QLatin1String("C"))
-        return QStringLiteral("Canal");
-    if (p == QLatin1String("S"))
-        return QStringLiteral("Segmento");
-    if (p == QLatin1String("Z"))
-        return QStringLiteral("Zona");
-    return {};
-}
-
 QString PrintDataDocument::html() const
 {
     QString out = QStringLiteral("<html><body style=\"font-family:'%1'; font-size:%2pt; color:%3;\">")
@@ -117,7 +102,7 @@ QString PrintDataDocument::html() const
         dataTable(out, *m_dtm.tblZona, {QStringLiteral("Nombre")});
         break;
     case 2: {
-        const QString dim = priceDimension();
+        const QString dim = m_dtm.PriceDimension();
         QStringList fields{QStringLiteral("Producto")};
         if (!dim.isEmpty()) {
             heading(out, QStringLiteral("Precios de compra y venta por %1").arg(dim), false);
@@ -131,7 +116,7 @@ QString PrintDataDocument::html() const
     }
     case 3: {
         QStringList fields{QStringLiteral("Producto")};
-        if (const QString dim = priceDimension(); !dim.isEmpty())
+        if (const QString dim = m_dtm.PriceDimension(); !dim.isEmpty())
             fields << dim;
         dataTable(out, *m_dtm.tblVenta, fields + months);
         break;

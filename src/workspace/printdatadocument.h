@@ -33,7 +33,6 @@ private:
     void heading(QString &out, const QString &text, bool blankBefore) const;
     void dataTable(QString &out, const PlanTable &table, const QStringList &fields,
                    const std::function<bool(const PlanTable &, const PlanRow &)> &filter = {}) const;
-    QString priceDimension() const;
 
     Tdtm &m_dtm;
     QString m_caption;
