@@ -114,14 +114,21 @@ const QString &largePlanPath()
     return path;
 }
 
+// Opens the large plan in the test plan; the benchmark is skipped when it does not open.
+bool openLargePlan(test::TestPlan &plan, benchmark::State &state)
+{
+    if (plan.file->OpenFile(largePlanPath()))
+        return true;
+    state.SkipWithError("the plan does not open");
+    return false;
+}
+
 // One post of an existing price: the sale price alternates, the sales rows stay.
 void BM_PricePost(benchmark::State &state)
 {
     test::TestPlan plan;
-    if (!plan.file->OpenFile(largePlanPath())) {
-        state.SkipWithError("the plan does not open");
+    if (!openLargePlan(plan, state))
         return;
-    }
     PlanTable &precio = *plan.dtm->tblPrecio;
     int i = 0;
     for (auto _ : state) {
@@ -139,10 +146,8 @@ void BM_PricePost(benchmark::State &state)
 void BM_PriceInsert(benchmark::State &state)
 {
     test::TestPlan plan;
-    if (!plan.file->OpenFile(largePlanPath())) {
-        state.SkipWithError("the plan does not open");
+    if (!openLargePlan(plan, state))
         return;
-    }
     PlanTable &precio = *plan.dtm->tblPrecio;
     int product = kPricedProducts;
     for (auto _ : state) {
@@ -164,10 +169,8 @@ void BM_PriceInsert(benchmark::State &state)
 void BM_PriceZeroAndBack(benchmark::State &state)
 {
     test::TestPlan plan;
-    if (!plan.file->OpenFile(largePlanPath())) {
-        state.SkipWithError("the plan does not open");
+    if (!openLargePlan(plan, state))
         return;
-    }
     PlanTable &precio = *plan.dtm->tblPrecio;
     int i = 0;
     for (auto _ : state) {
@@ -186,10 +189,8 @@ void BM_PriceZeroAndBack(benchmark::State &state)
 void BM_YearsFiveThreeFive(benchmark::State &state)
 {
     test::TestPlan plan;
-    if (!plan.file->OpenFile(largePlanPath())) {
-        state.SkipWithError("the plan does not open");
+    if (!openLargePlan(plan, state))
         return;
-    }
     Tdtm &d = *plan.dtm;
     PlanTable &empresa = *d.tblEmpresa;
     for (auto _ : state) {
