@@ -1,5 +1,7 @@
 #include "tcelltype.h"
 
+#include "country.h"
+
 #include <QStringList>
 
 #include <cmath>
@@ -208,18 +210,6 @@ Digits digitsOf(double value, int decimals)
     return d;
 }
 
-QString group(const QString &integer, const QString &separator)
-{
-    QString out;
-    const qsizetype n = integer.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0)
-            out += separator;
-        out += integer.at(i);
-    }
-    return out;
-}
-
 QString render(const MaskSection &s, Digits d, bool negative, const QLocale &locale)
 {
     if (!s.hasDigits)
@@ -235,7 +225,7 @@ QString render(const MaskSection &s, Digits d, bool negative, const QLocale &loc
     if (integer.size() < s.minIntegerDigits)
         integer = integer.rightJustified(s.minIntegerDigits, QLatin1Char('0'));
     if (s.thousands)
-        integer = group(integer, locale.groupSeparator());
+        integer = groupThousands(integer, locale.groupSeparator());
     QString number = integer;
     if (!d.decimals.isEmpty())
         number += locale.decimalPoint() + d.decimals;

@@ -2,8 +2,7 @@
 
 #include "buildinfo.h"
 
-#include <QRegularExpression>
-
+#include <algorithm>
 #include <cmath>
 
 namespace veltaro {
@@ -35,21 +34,32 @@ QLocale variantLocale(Country c)
                             : QLocale(QLocale::Spanish, QLocale::Spain);
 }
 
+QString groupThousands(const QString &digits, const QString &separator)
+{
+    QString out;
+    const qsizetype n = digits.size();
+    out.reserve(n + n / 3 * separator.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0)
+            out += separator;
+        out += digits.at(i);
+    }
+    return out;
+}
+
 QString formatNumber(double value, Country c, int decimals)
 {
     const QLocale locale = variantLocale(c);
     QString plain = QLocale::c().toString(std::fabs(value), 'f', decimals);
     const int dot = plain.indexOf(QLatin1Char('.'));
-    QString integer = dot < 0 ? plain : plain.left(dot);
     const QString fraction = dot < 0 ? QString() : plain.mid(dot + 1);
-    const QString group = locale.groupSeparator();
-    for (int i = integer.size() - 3; i > 0; i -= 3)
-        integer.insert(i, group);
-    QString out = integer;
+    QString out = groupThousands(dot < 0 ? plain : plain.left(dot), locale.groupSeparator());
     if (!fraction.isEmpty())
         out += locale.decimalPoint() + fraction;
     // No "-0,00": a value that rounds to zero has no sign.
-    const bool negative = value < 0 && plain.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    const bool negative = value < 0 && std::any_of(plain.cbegin(), plain.cend(), [](QChar ch) {
+        return ch >= QLatin1Char('1') && ch <= QLatin1Char('9');
+    });
     return negative ? locale.negativeSign() + out : out;
 }
 

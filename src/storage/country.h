@@ -19,6 +19,9 @@ Country countryFromCode(const QString &code);
 // from the machine's locale.
 QLocale variantLocale(Country c);
 
+// Digits of a whole number with the separator between groups of three, from the right
+// ("1850000" → "1.850.000").
+QString groupThousands(const QString &digits, const QString &separator);
 // A number with the variant's separators, grouped in threes however many digits it has
 // ("1.850.000,00"; the locale's own formatting leaves 7-digit Spanish numbers ungrouped).
 QString formatNumber(double value, Country c, int decimals);
