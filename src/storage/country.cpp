@@ -28,10 +28,12 @@ Country countryFromCode(const QString &code)
     return code.compare(QLatin1String("MX"), Qt::CaseInsensitive) == 0 ? Country::MX : Country::ES;
 }
 
-QLocale variantLocale(Country c)
+const QLocale &variantLocale(Country c)
 {
-    return c == Country::MX ? QLocale(QLocale::Spanish, QLocale::Mexico)
-                            : QLocale(QLocale::Spanish, QLocale::Spain);
+    // Built once: grids ask for it for every cell they show.
+    static const QLocale spain(QLocale::Spanish, QLocale::Spain);
+    static const QLocale mexico(QLocale::Spanish, QLocale::Mexico);
+    return c == Country::MX ? mexico : spain;
 }
 
 QString groupThousands(const QString &digits, const QString &separator)
@@ -49,7 +51,7 @@ QString groupThousands(const QString &digits, const QString &separator)
 
 QString formatNumber(double value, Country c, int decimals)
 {
-    const QLocale locale = variantLocale(c);
+    const QLocale &locale = variantLocale(c);
     QString plain = QLocale::c().toString(std::fabs(value), 'f', decimals);
     const int dot = plain.indexOf(QLatin1Char('.'));
     const QString fraction = dot < 0 ? QString() : plain.mid(dot + 1);

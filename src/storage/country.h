@@ -17,7 +17,7 @@ Country countryFromCode(const QString &code);
 
 // Spanish speaking locale of the variant: months, separators and currency come from it, never
 // from the machine's locale.
-QLocale variantLocale(Country c);
+const QLocale &variantLocale(Country c);
 
 // Digits of a whole number with the separator between groups of three, from the right
 // ("1850000" → "1.850.000").
