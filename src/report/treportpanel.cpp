@@ -357,15 +357,20 @@ void TReportPanel::ShowIn(QWidget *host)
             m_tabs.clear();
             m_current.reset();
         }
-        if (m_tabs.isEmpty())
-            showNoData();
-        else if (!m_current)
-            selectTab(0);
-        else
-            redraw();
+        drawCurrentView();
     });
     updateToolbars();
     updateActions();
+}
+
+void TReportPanel::drawCurrentView()
+{
+    if (m_tabs.isEmpty())
+        showNoData();
+    else if (!m_current)
+        selectTab(0);
+    else
+        redraw();
 }
 
 void TReportPanel::HidePanel()
@@ -378,14 +383,8 @@ void TReportPanel::empresaChanged()
     if (isHidden())
         return;
     guarded([&] {
-        if (!ensureCalculated())
-            return;
-        if (m_tabs.isEmpty())
-            showNoData();
-        else if (!m_current)
-            selectTab(0);
-        else
-            redraw();
+        if (ensureCalculated())
+            drawCurrentView();
     });
     updateToolbars();
     updateActions();

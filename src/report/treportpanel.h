@@ -132,6 +132,8 @@ private:
     void buildChartBar();
     void buildContextMenu();
     bool ensureCalculated();
+    // "Sin datos" without tabs, the first tab when none is current, else the current view again.
+    void drawCurrentView();
     void drawTable(TResultTable &table);
     void drawChart(TResultTable &table);
     void rebuildChart();
