@@ -508,18 +508,7 @@ QList<qint64> DataRules::createSalesOf(const PlanRow &price)
         while (st.step())
             have.insert(int(st.int64(0)));
     }
-    QStringList columns = {q(QStringLiteral("IdProducto")), q(QStringLiteral("Año"))};
-    QStringList marks = {QStringLiteral("?"), QStringLiteral("?")};
-    if (!dim.isEmpty()) {
-        columns << q(dimField);
-        marks << QStringLiteral("?");
-    }
-    for (int m = 1; m <= 12; ++m) {
-        columns << q(QStringLiteral("Mes%1").arg(m));
-        marks << QStringLiteral("0");
-    }
-    const QString insert = QStringLiteral("INSERT INTO \"Venta\" (%1) VALUES (%2)")
-                               .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    const QString insert = salesRowInsertSql(dim.isEmpty() ? QString() : dimField);
     QList<qint64> added;
     for (int year = 1; year <= years; ++year) {
         if (have.contains(year))
@@ -723,6 +712,22 @@ void DataRules::attachDerivedFields()
             return v.isNull() ? QString() : YearLabel(v.toInt(), m_dtm.Calendar());
         });
     }
+}
+
+QString salesRowInsertSql(const QString &dimensionField)
+{
+    QStringList columns = {q(QStringLiteral("IdProducto")), q(QStringLiteral("Año"))};
+    QStringList marks = {QStringLiteral("?"), QStringLiteral("?")};
+    if (!dimensionField.isEmpty()) {
+        columns << q(dimensionField);
+        marks << QStringLiteral("?");
+    }
+    for (int m = 1; m <= 12; ++m) {
+        columns << q(QStringLiteral("Mes%1").arg(m));
+        marks << QStringLiteral("0");
+    }
+    return QStringLiteral("INSERT INTO \"Venta\" (%1) VALUES (%2)")
+        .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
 }
 
 } // namespace veltaro

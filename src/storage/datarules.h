@@ -84,4 +84,8 @@ private:
     bool m_unlinkingGrants = false;
 };
 
+// The statement that adds an empty sales row (all twelve months 0): binds the product, the year
+// and, when prices go by a dimension, the member through its field (such as "IdCanal").
+QString salesRowInsertSql(const QString &dimensionField);
+
 } // namespace veltaro

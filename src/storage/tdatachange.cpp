@@ -179,18 +179,7 @@ void TDataChange::CreateMissingSales()
             have.insert(keyOf(venta, *r, r->values.at(ventaAno).toInt()));
         }
 
-        QStringList columns = {q(QStringLiteral("IdProducto")), q(QStringLiteral("Año"))};
-        QStringList marks = {QStringLiteral("?"), QStringLiteral("?")};
-        if (!dim.isEmpty()) {
-            columns << q(dimField);
-            marks << QStringLiteral("?");
-        }
-        for (int m = 1; m <= 12; ++m) {
-            columns << q(QStringLiteral("Mes%1").arg(m));
-            marks << QStringLiteral("0");
-        }
-        Statement ins = m_dtm.database().cached(QStringLiteral("INSERT INTO \"Venta\" (%1) VALUES (%2)")
-                                                    .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+        Statement ins = m_dtm.database().cached(salesRowInsertSql(dim.isEmpty() ? QString() : dimField));
         const int ventaPrice = precio.def().fieldIndex(QStringLiteral("Venta"));
         const int productIdx = precio.def().fieldIndex(QStringLiteral("IdProducto"));
         const int memberIdx = dim.isEmpty() ? -1 : precio.def().fieldIndex(dimField);

@@ -8,17 +8,6 @@ namespace veltaro {
 
 namespace {
 
-GridColumn col(const QString &field, const QString &caption, ColumnEditor editor = ColumnEditor::Default,
-               int width = 0)
-{
-    GridColumn c;
-    c.field = field;
-    c.caption = caption;
-    c.editor = editor;
-    c.width = width;
-    return c;
-}
-
 GridColumn hiddenOrder()
 {
     GridColumn c;
@@ -76,18 +65,18 @@ TBasicDataPanel::TBasicDataPanel(WorkspaceContext &ctx) : TDataPanel(ctx, 1)
     setHelpContext(5101);
     Tdtm &dtm = *ctx.dtm;
     m_products = makeGrid(*dtm.tblProducto,
-                          {col(QStringLiteral("Nombre"), QStringLiteral("Productos y servicios")),
-                           col(QStringLiteral("Valor"), QStringLiteral("Valor "), ColumnEditor::Money, 110),
-                           col(QStringLiteral("VarAnual"), QStringLiteral("Variación"), ColumnEditor::Percent, 90),
-                           col(QStringLiteral("EnImportes"), QStringLiteral("Ventas en importes"), ColumnEditor::Check, 130),
+                          {GridColumn::of(QStringLiteral("Nombre"), QStringLiteral("Productos y servicios")),
+                           GridColumn::of(QStringLiteral("Valor"), QStringLiteral("Valor "), ColumnEditor::Money, 110),
+                           GridColumn::of(QStringLiteral("VarAnual"), QStringLiteral("Variación"), ColumnEditor::Percent, 90),
+                           GridColumn::of(QStringLiteral("EnImportes"), QStringLiteral("Ventas en importes"), ColumnEditor::Check, 130),
                            hiddenOrder()});
-    m_channels = makeGrid(*dtm.tblCanal, {col(QStringLiteral("Nombre"), QStringLiteral("Canales de distribución")), hiddenOrder()});
+    m_channels = makeGrid(*dtm.tblCanal, {GridColumn::of(QStringLiteral("Nombre"), QStringLiteral("Canales de distribución")), hiddenOrder()});
     m_segments = makeGrid(*dtm.tblSegmento,
-                          {col(QStringLiteral("Nombre"), QStringLiteral("Segmentos de mercado")),
-                           col(QStringLiteral("Valor"), QStringLiteral("Valor "), ColumnEditor::Money, 110),
-                           col(QStringLiteral("VarAnual"), QStringLiteral("Variación"), ColumnEditor::Percent, 90),
+                          {GridColumn::of(QStringLiteral("Nombre"), QStringLiteral("Segmentos de mercado")),
+                           GridColumn::of(QStringLiteral("Valor"), QStringLiteral("Valor "), ColumnEditor::Money, 110),
+                           GridColumn::of(QStringLiteral("VarAnual"), QStringLiteral("Variación"), ColumnEditor::Percent, 90),
                            hiddenOrder()});
-    m_zones = makeGrid(*dtm.tblZona, {col(QStringLiteral("Nombre"), QStringLiteral("Zonas de venta")), hiddenOrder()});
+    m_zones = makeGrid(*dtm.tblZona, {GridColumn::of(QStringLiteral("Nombre"), QStringLiteral("Zonas de venta")), hiddenOrder()});
     SetLastControl(m_products->view());
     contentArea()->installEventFilter(this);
 }
