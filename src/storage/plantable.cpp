@@ -183,6 +183,21 @@ QString Field::displayText() const
     return displayText(value());
 }
 
+bool Field::isNumeric() const
+{
+    switch (m_type) {
+    case FieldType::Int32:
+    case FieldType::Int16:
+    case FieldType::UInt8:
+    case FieldType::Money:
+    case FieldType::Percent:
+    case FieldType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QString Field::displayText(const QVariant &v) const
 {
     if (m_displayFn)

@@ -86,6 +86,8 @@ public:
     QString objectName() const;
     Kind kind() const { return m_kind; }
     FieldType type() const { return m_type; }
+    // Whole numbers, amounts, percentages and floats: shown right-aligned.
+    bool isNumeric() const;
     int size() const { return m_size; }
     int index() const { return m_index; }
     bool isStored() const { return m_kind == Kind::Data; }

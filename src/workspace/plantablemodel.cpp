@@ -88,21 +88,6 @@ int PlanTableModel::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : int(m_columns.size());
 }
 
-bool PlanTableModel::isNumeric(const Field &f) const
-{
-    switch (f.type()) {
-    case FieldType::Int32:
-    case FieldType::Int16:
-    case FieldType::UInt8:
-    case FieldType::Money:
-    case FieldType::Percent:
-    case FieldType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
 QVariant PlanTableModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount() || !m_table.isOpen())
@@ -132,7 +117,7 @@ QVariant PlanTableModel::data(const QModelIndex &index, int role) const
             return {};
         return v.toBool() ? Qt::Checked : Qt::Unchecked;
     case Qt::TextAlignmentRole:
-        return int((isNumeric(*f) && col.editor != ColumnEditor::Month ? Qt::AlignRight : Qt::AlignLeft)
+        return int((f->isNumeric() && col.editor != ColumnEditor::Month ? Qt::AlignRight : Qt::AlignLeft)
                    | Qt::AlignVCenter);
     case Qt::ForegroundRole: {
         const int pos = positionOfRow(index.row());

@@ -86,7 +86,6 @@ private:
     void onRemoved(int viewRow);
     void onChanged(int viewRow);
     void resync();
-    bool isNumeric(const Field &f) const;
 
     PlanTable &m_table;
     QList<GridColumn> m_columns;

@@ -51,19 +51,7 @@ void PrintDataDocument::dataTable(QString &out, const PlanTable &table, const QS
             continue;
         out += QStringLiteral("<tr>");
         for (Field *f : list) {
-            bool numeric = false;
-            switch (f->type()) {
-            case FieldType::Int32:
-            case FieldType::Int16:
-            case FieldType::UInt8:
-            case FieldType::Money:
-            case FieldType::Percent:
-            case FieldType::Float:
-                numeric = true;
-                break;
-            default:
-                break;
-            }
+            const bool numeric = f->isNumeric();
             const QString text = f->displayText(table.valueOfRow(row, f->index()));
             out += QStringLiteral("<td align=\"%1\" style=\"color:%2; padding-left:10px; padding-right:10px;\">%3</td>")
                        .arg(numeric ? QStringLiteral("right") : QStringLiteral("left"), textColor.name(),
