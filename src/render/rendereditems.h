@@ -17,12 +17,16 @@ class TResultTable;
 // A rendered table is a table item whose format carries ItemNameProperty "Tabla" + id (+ the key
 // for the loan and depreciation schedules: the schedule of investment 7 is "Tabla307"); a chart
 // is an object of type ChartObjectType whose character format carries "Grafico" + id.
-// StyleNameProperty marks the text of a named text style (TTextStyles).
+// StyleNameProperty marks the text of a named text style (TTextStyles). FormatStampProperty
+// records the formatting an item was drawn with, LinkErrorProperty the text that says an item
+// could not be drawn again (linkeditems.h).
 enum RenderedItemProperty {
     ItemNameProperty = QTextFormat::UserProperty + 100,
     StyleNameProperty = QTextFormat::UserProperty + 101,
     ChartSvgProperty = QTextFormat::UserProperty + 102,
     ChartSizeProperty = QTextFormat::UserProperty + 103,
+    FormatStampProperty = QTextFormat::UserProperty + 104,
+    LinkErrorProperty = QTextFormat::UserProperty + 105,
 };
 inline constexpr int ChartObjectType = QTextFormat::UserObject + 1;
 

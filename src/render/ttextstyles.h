@@ -28,6 +28,8 @@ public:
     QTextCharFormat setStyle(const QString &name, QTextCharFormat format);
     std::optional<QTextCharFormat> style(const QString &name) const;
     QStringList names() const { return m_styles.keys(); }
+    // Forgets every style (the document was emptied).
+    void clear() { m_styles.clear(); }
 
 private:
     explicit TTextStyles(QTextDocument &doc);
