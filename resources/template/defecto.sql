@@ -98,17 +98,18 @@ SELECT "IdFontSubtotal", 'Arial', 8, 0x000000, 1, 0, 0, 0 FROM "TableType";
 
 -- Chart settings of every table id that has a chart, with the defaults of a new record:
 -- 3-D, automatic perspective, legend at the bottom, grid on, the "Negocios" theme. Chart type
--- 0 bars, 1 lines; bar arrangement 0 normal, 2 stacked.
+-- 0 bars, 1 lines; bar arrangement 0 normal, 1 side by side, 2 stacked. Charts with a bar per
+-- product or source stand their bars side by side, so no line hides another.
 WITH "Graficos"("Id", "Tipo", "Barras") AS (VALUES
-  (0, 0, 0), (16, 0, 0), (18, 0, 0), (20, 0, 0), (22, 0, 0),   -- monthly sales in units
-  (1, 0, 0), (17, 0, 0), (19, 0, 0), (21, 0, 0), (23, 0, 0),   -- monthly sales in money
-  (2, 0, 0), (3, 0, 0),                                        -- annual sales
+  (0, 0, 1), (16, 0, 1), (18, 0, 1), (20, 0, 1), (22, 0, 1),   -- monthly sales in units
+  (1, 0, 1), (17, 0, 1), (19, 0, 1), (21, 0, 1), (23, 0, 1),   -- monthly sales in money
+  (2, 0, 1), (3, 0, 1),                                        -- annual sales
   (4, 1, 0),                                                   -- total sales
   (5, 1, 0), (24, 1, 0), (25, 1, 0), (26, 1, 0), (27, 1, 0),   -- monthly cash flow
   (6, 1, 0),                                                   -- annual cash flow
   (10, 0, 2), (11, 0, 2),                                      -- asset and liability structure
   (12, 1, 0),                                                  -- profit evolution
-  (13, 0, 0), (14, 0, 0))                                      -- financing, market valuation
+  (13, 0, 1), (14, 0, 1))                                      -- financing, market valuation
 INSERT INTO "ChartType" ("IdChartType", "ChartType", "3D", "BarType", "BarStyle", "Orthogonal",
   "Rotation", "Elevation", "Perspective", "Legend", "Grid", "BackImage", "BackImageExt", "Theme")
 SELECT "Id", "Tipo", 1, 0, "Barras", 1,

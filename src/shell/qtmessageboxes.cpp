@@ -1,7 +1,9 @@
 #include "qtmessageboxes.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace veltaro {
 
@@ -9,6 +11,21 @@ Answer QtMessageBoxes::TaskMessage(const QString &caption, const QString &main, 
                                    const QString &detail)
 {
     QMessageBox box(QApplication::activeWindow());
+    Prepare(box, caption, main, buttons, icon, detail);
+    switch (box.exec()) {
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return buttons == BoxButtons::Ok ? Answer::Ok : Answer::No;
+    case QMessageBox::Cancel: return Answer::Cancel;
+    case QMessageBox::Retry: return Answer::Retry;
+    case QMessageBox::Close:
+    case QMessageBox::Abort: return Answer::Abort;
+    default: return Answer::Ok;
+    }
+}
+
+void QtMessageBoxes::Prepare(QMessageBox &box, const QString &caption, const QString &main, BoxButtons buttons,
+                             BoxIcon icon, const QString &detail)
+{
     box.setWindowTitle(caption.isEmpty() ? QStringLiteral("Qvo Veltaro") : caption);
     box.setTextFormat(Qt::PlainText);
     box.setText(QString(main).replace(QLatin1Char('\r'), QLatin1Char('\n')));
@@ -34,15 +51,11 @@ Answer QtMessageBoxes::TaskMessage(const QString &caption, const QString &main, 
         box.setEscapeButton(QMessageBox::Cancel);
         break;
     }
-    switch (box.exec()) {
-    case QMessageBox::Yes: return Answer::Yes;
-    case QMessageBox::No: return buttons == BoxButtons::Ok ? Answer::Ok : Answer::No;
-    case QMessageBox::Cancel: return Answer::Cancel;
-    case QMessageBox::Retry: return Answer::Retry;
-    case QMessageBox::Close:
-    case QMessageBox::Abort: return Answer::Abort;
-    default: return Answer::Ok;
-    }
+    // A message box sizes itself to its buttons, which wraps a sentence into a narrow column of
+    // many lines; a spacer across its grid gives it a reading width.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(MinimumWidth, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(), 0, 1,
+                      grid->columnCount());
 }
 
 } // namespace veltaro

@@ -1,4 +1,5 @@
 #include "tfrmmain.h"
+#include "thelpviewer.h"
 #include "folders.h"
 #include "imagelist.h"
 #include "tfrmchapters.h"
@@ -370,6 +371,10 @@ void TfrmMain::createStatusBar()
     m_progress->setValue(0);
     m_progress->setTextVisible(false);
     m_progress->setMaximumHeight(14);
+    m_progressReset = new QTimer(this);
+    m_progressReset->setSingleShot(true);
+    m_progressReset->setInterval(700);
+    connect(m_progressReset, &QTimer::timeout, this, [this] { m_progress->setValue(0); });
     m_spare = new QLabel(this);
     m_spare->setFixedWidth(100);
     m_keyboard = new QLabel(QStringLiteral("INS"), this);
@@ -446,6 +451,11 @@ void TfrmMain::SetReady()
 void TfrmMain::SetProgress(int percent)
 {
     m_progress->setValue(std::clamp(percent, 0, 100));
+    // A finished operation shows its full bar for a moment, then the bar empties.
+    if (percent >= 100)
+        m_progressReset->start();
+    else
+        m_progressReset->stop();
 }
 
 void TfrmMain::SetStatus(int percent, const QString &text)
@@ -717,7 +727,7 @@ void TfrmMain::editChapters()
 
 // Help.
 
-void TfrmMain::openHelpTopic(int context)
+QString TfrmMain::HelpPageOf(int context, bool fallBackToIndex)
 {
     QString page;
     if (context > 0)
@@ -725,10 +735,26 @@ void TfrmMain::openHelpTopic(int context)
     // Every chapter topic without a page of its own shares the page on writing the plan.
     if (page.isEmpty() && context > 5400 && context < 5500)
         page = FindProgramFile(QStringLiteral("help/5401.html"));
-    if (page.isEmpty())
+    if (page.isEmpty() && (context <= 0 || fallBackToIndex))
         page = FindProgramFile(QStringLiteral("help/index.html"));
-    if (page.isEmpty() || !m_app.OpenDocument(page))
+    return page;
+}
+
+void TfrmMain::openHelpTopic(int context)
+{
+    const QString page = HelpPageOf(context, true);
+    if (page.isEmpty()) {
         m_ctx.messages->WarnBox(QStringLiteral("No disponible"), QStringLiteral("No se ha encontrado la ayuda del programa."));
+        return;
+    }
+    // Without a browser on the desktop the page is shown in the program's own help window.
+    const bool browser = m_app.openDocumentHook || DesktopCanOpenHtml();
+    if (browser && m_app.OpenDocument(page))
+        return;
+    if (!m_helpViewer)
+        m_helpViewer = new THelpViewer(this);
+    m_helpViewer->showPage(page);
+    SetStatusText(QStringLiteral("No se ha podido abrir un navegador: la ayuda se muestra en una ventana del programa."));
 }
 
 void TfrmMain::actHelpExecute()
@@ -772,9 +798,13 @@ void TfrmMain::onTreeCurrentChanged(QTreeWidgetItem *current, QTreeWidgetItem *p
                 }
             }
         }
-        m_reverting = true;
-        m_treeView->setCurrentItem(target);
-        m_reverting = false;
+        selectTreeItem(target);
+        // A mouse press moves the current item first and selects the pressed row afterwards:
+        // once the press has been handled, the highlight goes back to the node on show too.
+        QTimer::singleShot(0, this, [this, target] {
+            if (m_tree && m_tree->isBuilt() && m_treeView->currentItem() == target)
+                selectTreeItem(target);
+        });
         if (target != previous)
             QTimer::singleShot(0, this, &TfrmMain::showSelectedNode);
         return;
@@ -831,11 +861,15 @@ void TfrmMain::ShowNode(TNodeInfo *record)
         });
     }
     QTreeWidgetItem *item = m_tree->itemOf(record);
-    if (item && m_treeView->currentItem() != item) {
-        m_reverting = true;
-        m_treeView->setCurrentItem(item);
-        m_reverting = false;
-    }
+    if (item && (m_treeView->currentItem() != item || m_treeView->selectedItems() != QList<QTreeWidgetItem *>{item}))
+        selectTreeItem(item);
+}
+
+void TfrmMain::selectTreeItem(QTreeWidgetItem *item)
+{
+    m_reverting = true;
+    m_treeView->setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect);
+    m_reverting = false;
 }
 
 bool TfrmMain::acceptTreeWidth(int width) const

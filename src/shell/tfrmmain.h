@@ -2,6 +2,7 @@
 
 #include "tconfig.h"
 #include "tfrmfile.h"
+#include "thelpviewer.h"
 #include "tleftpanel.h"
 #include "usermessages.h"
 #include "workspacecontext.h"
@@ -16,6 +17,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QProgressBar;
+class QTimer;
 class QSplitter;
 class QToolBar;
 class QTreeWidget;
@@ -25,6 +27,7 @@ namespace veltaro {
 
 class TQvoApp;
 class TTablesMgr;
+
 
 // The program's main window: menus, the toolbar "Principal", the help bar, the navigation tree
 // beside the workspace where the panel of the selected node is shown, and the status bar. It
@@ -95,6 +98,13 @@ public:
     // Accepts a new tree width only when it is above 100 and leaves the panel area at least
     // 798 pixels.
     bool acceptTreeWidth(int width) const;
+
+    // The help page of a topic (0: the table of contents); empty when there is none. Chapter
+    // topics share one page; other topics without a page fall back to the contents only when
+    // asked to.
+    static QString HelpPageOf(int context, bool fallBackToIndex);
+    // The program's own help window, once a page had to be shown without a browser.
+    THelpViewer *helpViewer() const { return m_helpViewer; }
 
     // Dialogs that tests replace.
     std::function<QString()> openDialogHook;
@@ -167,6 +177,9 @@ private:
     bool m_showingNode = false;
     bool m_shuttingDown = false;
     bool m_reverting = false;
+    QPointer<THelpViewer> m_helpViewer;
+    // Makes the item current and the only selected one, without acting on the change.
+    void selectTreeItem(QTreeWidgetItem *item);
     int m_treeWidth = 165;
     QString m_startupFile;
     bool m_startNew = false;
@@ -186,6 +199,7 @@ private:
     QWidget *m_panelHost = nullptr;
     QLabel *m_status = nullptr;
     QProgressBar *m_progress = nullptr;
+    QTimer *m_progressReset = nullptr;
     QLabel *m_spare = nullptr;
     QLabel *m_keyboard = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "tplanningpanel.h"
 #include "ttablepanel.h"
 
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace veltaro {
@@ -161,6 +162,13 @@ void TLeftPanel::BuildTree()
     dtm.AddFieldListener(dtm.tblEmpresa->field(QStringLiteral("Mes")), TListener::of<&TLeftPanel::RefreshYearCaptions>(this));
     dtm.AddFieldListener(dtm.tblEmpresa->field(QStringLiteral("Año")), TListener::of<&TLeftPanel::RefreshYearCaptions>(this));
     dtm.AddFieldListener(dtm.tblCapitulo->field(QStringLiteral("Título")), TListener::of<&TLeftPanel::RenameChapterNode>(this));
+    // Chapters come and go with the products, segments and channels they describe: the outline
+    // is compared once the change is over and rebuilt when it differs.
+    m_chapterWatch = std::make_unique<QObject>();
+    PlanTable *chapters = dtm.tblCapitulo;
+    for (auto signal : {&PlanTable::rowInserted, &PlanTable::rowRemoved, &PlanTable::rowChanged})
+        QObject::connect(chapters, signal, m_chapterWatch.get(), [this] { scheduleChapterCheck(); });
+    QObject::connect(chapters, &PlanTable::rowsReset, m_chapterWatch.get(), [this] { scheduleChapterCheck(); });
     if (m_ctx.cc)
         m_ctx.cc->ListenToPlan();
     m_built = true;
@@ -175,6 +183,7 @@ void TLeftPanel::ClearTree()
         dtm.RemoveListeners(TListener::of<&TLeftPanel::RebuildYearNodes>(this));
         dtm.RemoveListeners(TListener::of<&TLeftPanel::RefreshYearCaptions>(this));
         dtm.RemoveListeners(TListener::of<&TLeftPanel::RenameChapterNode>(this));
+        m_chapterWatch.reset();
         m_built = false;
     }
     m_datos = m_informes = m_redaccion = m_sales = m_cash = nullptr;
@@ -268,6 +277,34 @@ void TLeftPanel::addChapterNodes()
     while (i < t.recordCount())
         i = readChapters(i, m_redaccion);
     t.enableControls();
+    m_chapterOutline = chapterOutline();
+}
+
+QList<QPair<int, int>> TLeftPanel::chapterOutline() const
+{
+    const PlanTable &t = *m_ctx.dtm->tblCapitulo;
+    const int idIdx = t.def().fieldIndex(QStringLiteral("IdCapítulo"));
+    QList<QPair<int, int>> outline;
+    outline.reserve(t.recordCount());
+    for (int i = 0; i < t.recordCount(); ++i) {
+        const PlanRow &r = *t.rowAt(i);
+        outline.append({r.values.value(idIdx).toInt(), chapterLevel(t, r)});
+    }
+    return outline;
+}
+
+void TLeftPanel::scheduleChapterCheck()
+{
+    if (m_chapterCheckPending || !m_chapterWatch)
+        return;
+    m_chapterCheckPending = true;
+    QTimer::singleShot(0, m_chapterWatch.get(), [this] {
+        m_chapterCheckPending = false;
+        const PlanTable &t = *m_ctx.dtm->tblCapitulo;
+        // A chapter being inserted is not part of the outline until it is posted.
+        if (m_built && !t.isEditing() && chapterOutline() != m_chapterOutline)
+            RebuildChapterNodes();
+    });
 }
 
 int TLeftPanel::readChapters(int position, QTreeWidgetItem *parent)

@@ -4,6 +4,8 @@
 #include "tnodeinfo.h"
 
 #include <QList>
+#include <QObject>
+#include <QPair>
 #include <QTreeWidgetItem>
 
 class QTreeWidget;
@@ -61,6 +63,9 @@ private:
     int readChapters(int position, QTreeWidgetItem *parent);
     void deleteChildren(QTreeWidgetItem *item);
     std::unique_ptr<TNodeInfo> record(NodeKind kind);
+    // The chapters in tree order, as (IdCapítulo, level) pairs.
+    QList<QPair<int, int>> chapterOutline() const;
+    void scheduleChapterCheck();
 
     QTreeWidget *m_tree;
     WorkspaceContext &m_ctx;
@@ -72,6 +77,10 @@ private:
     QTreeWidgetItem *m_cash = nullptr;
     TNodeInfo *m_default = nullptr;
     bool m_built = false;
+    // Receives the chapter table's row signals while the tree is built.
+    std::unique_ptr<QObject> m_chapterWatch;
+    QList<QPair<int, int>> m_chapterOutline;
+    bool m_chapterCheckPending = false;
 };
 
 } // namespace veltaro

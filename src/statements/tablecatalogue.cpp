@@ -15,14 +15,16 @@ QList<TableCatalogueEntry> buildCatalogue()
     using K = TableKind;
     using C = ChartKind;
     using B = BarArrangement;
+    // Charts with a bar per product or source stand them side by side: overlaid bars of the
+    // same depth hide one another.
     QList<TableCatalogueEntry> list;
     for (int y = 1; y <= 5; ++y) {
-        list.append({SalesUnitsIds[y - 1], K::MonthlySalesUnits, QStringLiteral("TInfVentas"), y, true, true, C::Bars, B::Normal});
-        list.append({SalesMoneyIds[y - 1], K::MonthlySalesMoney, QStringLiteral("TInfVentas"), y, true, true, C::Bars, B::Normal});
+        list.append({SalesUnitsIds[y - 1], K::MonthlySalesUnits, QStringLiteral("TInfVentas"), y, true, true, C::Bars, B::SideBySide});
+        list.append({SalesMoneyIds[y - 1], K::MonthlySalesMoney, QStringLiteral("TInfVentas"), y, true, true, C::Bars, B::SideBySide});
         list.append({CashFlowIds[y - 1], K::MonthlyCashFlow, QStringLiteral("TCashFlow"), y, true, true, C::Lines, B::Normal});
     }
-    list.append({2, K::AnnualSalesUnits, QStringLiteral("TVentasAnual"), 0, true, true, C::Bars, B::Normal});
-    list.append({3, K::AnnualSalesMoney, QStringLiteral("TVentasAnual"), 0, true, true, C::Bars, B::Normal});
+    list.append({2, K::AnnualSalesUnits, QStringLiteral("TVentasAnual"), 0, true, true, C::Bars, B::SideBySide});
+    list.append({3, K::AnnualSalesMoney, QStringLiteral("TVentasAnual"), 0, true, true, C::Bars, B::SideBySide});
     list.append({4, K::TotalSales, QStringLiteral("TTotalVentas"), 0, false, true, C::Lines, B::Normal});
     list.append({6, K::AnnualCashFlow, QStringLiteral("TCashFlowAnual"), 0, true, true, C::Lines, B::Normal});
     list.append({7, K::IncomeStatement, QStringLiteral("TCtaResult"), 0, true, false, C::Bars, B::Normal});
@@ -31,8 +33,8 @@ QList<TableCatalogueEntry> buildCatalogue()
     list.append({10, K::AssetMasses, QStringLiteral("TMasasPatAct"), 0, false, true, C::Bars, B::Stacked});
     list.append({11, K::LiabilityMasses, QStringLiteral("TMasasPatPas"), 0, false, true, C::Bars, B::Stacked});
     list.append({12, K::ProfitEvolution, QStringLiteral("TEvolMB"), 0, false, true, C::Lines, B::Normal});
-    list.append({13, K::Financing, QStringLiteral("TFinanciacion"), 0, true, true, C::Bars, B::Normal});
-    list.append({14, K::Valuation, QStringLiteral("TValoracion"), 0, true, true, C::Bars, B::Normal});
+    list.append({13, K::Financing, QStringLiteral("TFinanciacion"), 0, true, true, C::Bars, B::SideBySide});
+    list.append({14, K::Valuation, QStringLiteral("TValoracion"), 0, true, true, C::Bars, B::SideBySide});
     list.append({15, K::Ratios, QStringLiteral("TRatios"), 0, true, false, C::Bars, B::Normal});
     list.append({28, K::LoanSchedule, QStringLiteral("TAmortizacion"), 0, true, false, C::Bars, B::Normal});
     list.append({30, K::DepreciationSchedule, QStringLiteral("TAmortInv"), 0, true, false, C::Bars, B::Normal});

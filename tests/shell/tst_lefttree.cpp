@@ -61,6 +61,8 @@ private Q_SLOTS:
     void onlineServicesOnlyInSpain();
     void chapterRenameRenamesTheNode();
     void chapterNodesNestByLevel();
+    void chaptersFollowTheItemsTheyDescribe_data();
+    void chaptersFollowTheItemsTheyDescribe();
     void reportAndChapterPanelsNeverFail();
     void groupNodesHaveNoPanel();
     void chapterPanelOfAGoneChapter();
@@ -177,6 +179,34 @@ void TestLeftTree::chapterNodesNestByLevel()
     for (TNodeInfo *r : f.left->NodeRecords())
         nodes += r->Kind == NodeKind::Chapter ? 1 : 0;
     QCOMPARE(nodes, cap.recordCount());
+}
+
+void TestLeftTree::chaptersFollowTheItemsTheyDescribe_data()
+{
+    QTest::addColumn<QString>("table");
+    // A new product's chapter used to appear in the tree only after the plan was reopened.
+    QTest::newRow("product") << QStringLiteral("Producto");
+    QTest::newRow("segment") << QStringLiteral("Segmento");
+    QTest::newRow("channel") << QStringLiteral("Canal");
+}
+
+void TestLeftTree::chaptersFollowTheItemsTheyDescribe()
+{
+    QFETCH(QString, table);
+    TreeFixture f;
+    auto chapterNode = [&f](const QString &caption) -> QTreeWidgetItem * {
+        for (TNodeInfo *r : f.left->NodeRecords())
+            if (r->Kind == NodeKind::Chapter && f.left->itemOf(r) && f.left->itemOf(r)->text(0) == caption)
+                return f.left->itemOf(r);
+        return nullptr;
+    };
+    PlanTable &t = *f.plan.dtm->table(table);
+    t.append();
+    t.field(QStringLiteral("Nombre")).setValue(QStringLiteral("Camisas de lino"));
+    t.post();
+    QTRY_VERIFY(chapterNode(QStringLiteral("Camisas de lino")));
+    t.remove();
+    QTRY_VERIFY(!chapterNode(QStringLiteral("Camisas de lino")));
 }
 
 void TestLeftTree::reportAndChapterPanelsNeverFail()

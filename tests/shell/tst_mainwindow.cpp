@@ -1,7 +1,10 @@
 #include "tbasicdatapanel.h"
 #include "testplan.h"
 #include "tfrmmain.h"
+#include "tfrmconfigchart.h"
 #include "tfrmoptions.h"
+#include "qtmessageboxes.h"
+#include "thelpviewer.h"
 #include "tqvoapp.h"
 
 #include <QAction>
@@ -10,7 +13,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QStandardPaths>
+#include <QTextBrowser>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -88,6 +93,7 @@ private Q_SLOTS:
     void groupNodesCannotBeSelected();
     void keyboardStepsOverHeadings();
     void panelGoneWithItsNodeLeavesNoDanglingPanel();
+    void panelThatRefusesToBeLeftKeepsTheSelection_data();
     void panelThatRefusesToBeLeftKeepsTheSelection();
     void recentFilesKeepFiveNewestFirst();
     void canClosePlanAsks_data();
@@ -100,8 +106,12 @@ private Q_SLOTS:
     void keypadDecimalKey_data();
     void keypadDecimalKey();
     void quickHelp();
+    void progressBarEmptiesAfterSaveAndClose();
     void refusalsGoToTheHelpBar();
+    void messageBoxesAreWideEnoughToRead();
     void contextHelpOpensTheTopicPage();
+    void helpWithoutABrowserShowsThePageInTheProgram();
+    void everyHelpTopicHasAPage();
     void optionsDialogStoresOnlyOnAccept();
 };
 
@@ -198,19 +208,40 @@ void TestMainWindow::panelGoneWithItsNodeLeavesNoDanglingPanel()
     QVERIFY(f.main->CurrentPanel()->isVisibleTo(f.main.get()));
 }
 
+void TestMainWindow::panelThatRefusesToBeLeftKeepsTheSelection_data()
+{
+    QTest::addColumn<bool>("byMouse");
+    QTest::newRow("selected by the program") << false;
+    // The mouse press moved the current item back but left the clicked row highlighted.
+    QTest::newRow("clicked") << true;
+}
+
 void TestMainWindow::panelThatRefusesToBeLeftKeepsTheSelection()
 {
+    QFETCH(bool, byMouse);
     MainFixture f;
+    f.main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.main.get()));
     f.main->actNewExecute();
     TEmptyPanel *basic = f.main->CurrentPanel();
     // A new product without its required name cannot be posted.
     PlanTable &p = *f.dtm->tblProducto;
     p.append();
     p.field(QStringLiteral("Valor")).setValue(100);
-    f.main->treeView()->setCurrentItem(f.node(QStringLiteral("Balance de Situación")));
+    QTreeWidgetItem *target = f.node(QStringLiteral("Balance de Situación"));
+    if (byMouse) {
+        QTreeWidget *tree = f.main->treeView();
+        tree->scrollToItem(target);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(target).center());
+    } else {
+        f.main->treeView()->setCurrentItem(target);
+    }
     QTest::qWait(20);
     QCOMPARE(f.main->CurrentPanel(), basic);
     QCOMPARE(f.main->treeView()->currentItem()->text(0), QStringLiteral("Datos básicos"));
+    const QList<QTreeWidgetItem *> selected = f.main->treeView()->selectedItems();
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(selected.first()->text(0), QStringLiteral("Datos básicos"));
     QVERIFY(p.isEditing());
     // The plan cannot be closed either, and nothing is asked.
     f.rec.reset();
@@ -378,6 +409,21 @@ void TestMainWindow::quickHelp()
     QCOMPARE(f.main->helpBarText(), QString());
 }
 
+void TestMainWindow::progressBarEmptiesAfterSaveAndClose()
+{
+    MainFixture f;
+    f.main->actNewExecute();
+    f.modify();
+    // The bar used to stay full after the save's last step.
+    f.main->saveDialogHook = [&](const QString &) { return f.dir.filePath(QStringLiteral("guardado.vtx")); };
+    f.main->action(QStringLiteral("actSaveAs"))->trigger();
+    QCOMPARE(f.main->statusText(), QStringLiteral("Plan guardado"));
+    QTRY_COMPARE(f.main->progress(), 0);
+    QCOMPARE(f.main->statusText(), QStringLiteral("Plan guardado"));
+    f.main->actCloseExecute();
+    QTRY_COMPARE(f.main->progress(), 0);
+}
+
 void TestMainWindow::refusalsGoToTheHelpBar()
 {
     MainFixture f;
@@ -391,6 +437,20 @@ void TestMainWindow::refusalsGoToTheHelpBar()
     QCOMPARE(f.main->helpBarText(), QStringLiteral("Ayuda del apartado"));
 }
 
+void TestMainWindow::messageBoxesAreWideEnoughToRead()
+{
+    // Boxes were 156-191 pixels wide, their sentences wrapped into many lines.
+    QMessageBox box;
+    QtMessageBoxes::Prepare(box, QStringLiteral("Abrir"), QStringLiteral("No se puede abrir el plan"), BoxButtons::Ok,
+                            BoxIcon::Error,
+                            QStringLiteral("El archivo no es un plan de Veltaro o está dañado. Compruebe que es el archivo "
+                                           "que quería abrir y pruebe con la copia de seguridad (.bak)."));
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QVERIFY2(box.width() >= QtMessageBoxes::MinimumWidth, qPrintable(QString::number(box.width())));
+    box.close();
+}
+
 void TestMainWindow::contextHelpOpensTheTopicPage()
 {
     MainFixture f;
@@ -400,6 +460,37 @@ void TestMainWindow::contextHelpOpensTheTopicPage()
     f.main->actNewExecute();
     f.main->actHelpExecute();
     QVERIFY2(f.opened.last().endsWith(QStringLiteral("help/5101.html")), qPrintable(f.opened.last()));
+}
+
+void TestMainWindow::helpWithoutABrowserShowsThePageInTheProgram()
+{
+    MainFixture f;
+    // No browser could be started: the pages are there, so they are shown by the program.
+    f.app->openDocumentHook = [](const QString &) { return false; };
+    f.main->actNewExecute();
+    f.main->actHelpExecute();
+    QVERIFY(f.rec.boxes.isEmpty());
+    QVERIFY(f.main->helpViewer());
+    QVERIFY(f.main->helpViewer()->isVisible());
+    QVERIFY2(f.main->helpViewer()->currentPage().endsWith(QStringLiteral("help/5101.html")),
+             qPrintable(f.main->helpViewer()->currentPage()));
+    QVERIFY(f.main->helpViewer()->browser()->toPlainText().contains(QStringLiteral("Datos básicos")));
+    QVERIFY(f.main->statusText().contains(QStringLiteral("navegador")));
+}
+
+void TestMainWindow::everyHelpTopicHasAPage()
+{
+    MainFixture f;
+    f.main->OpenRecent(QDir(qEnvironmentVariable("VELTARO_TEST_BIN")).filePath(QStringLiteral("../share/veltaro/Qvo Moda.vtx")));
+    QVERIFY(f.main->treeController()->isBuilt());
+    QStringList missing;
+    for (TNodeInfo *record : f.main->treeController()->NodeRecords())
+        if (record->HelpContext > 0 && TfrmMain::HelpPageOf(record->HelpContext, false).isEmpty())
+            missing << QStringLiteral("%1 (%2)").arg(record->HelpContext).arg(record->Caption);
+    for (int topic : {TfrmConfigChart::HelpTopic})
+        if (TfrmMain::HelpPageOf(topic, false).isEmpty())
+            missing << QString::number(topic);
+    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("help topics without a page: ") + missing.join(QStringLiteral(", "))));
 }
 
 void TestMainWindow::optionsDialogStoresOnlyOnAccept()

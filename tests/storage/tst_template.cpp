@@ -82,12 +82,14 @@ struct ChartDefault
 };
 const QList<ChartDefault> &chartDefaults()
 {
+    // Bars of several products or sources stand side by side (1): overlaid (0) they hid one
+    // another in the default 3-D view.
     static const QList<ChartDefault> list{
-        {0, 0, 0}, {16, 0, 0}, {18, 0, 0}, {20, 0, 0}, {22, 0, 0},
-        {1, 0, 0}, {17, 0, 0}, {19, 0, 0}, {21, 0, 0}, {23, 0, 0},
-        {2, 0, 0}, {3, 0, 0}, {4, 1, 0},
+        {0, 0, 1}, {16, 0, 1}, {18, 0, 1}, {20, 0, 1}, {22, 0, 1},
+        {1, 0, 1}, {17, 0, 1}, {19, 0, 1}, {21, 0, 1}, {23, 0, 1},
+        {2, 0, 1}, {3, 0, 1}, {4, 1, 0},
         {5, 1, 0}, {24, 1, 0}, {25, 1, 0}, {26, 1, 0}, {27, 1, 0}, {6, 1, 0},
-        {10, 0, 2}, {11, 0, 2}, {12, 1, 0}, {13, 0, 0}, {14, 0, 0},
+        {10, 0, 2}, {11, 0, 2}, {12, 1, 0}, {13, 0, 1}, {14, 0, 1},
     };
     return list;
 }
