@@ -28,13 +28,25 @@ qreal documentDpi(const QTextDocument &doc)
 
 } // namespace
 
+qreal fitToWidth(QTextDocument &doc, qreal pageWidth)
+{
+    const QSizeF previous = doc.pageSize();
+    doc.setPageSize(QSizeF(pageWidth, previous.height() > 0 ? previous.height() : 1e6));
+    const qreal used = std::max(doc.idealWidth(), doc.documentLayout()->documentSize().width());
+    doc.setPageSize(previous);
+    return used > pageWidth + 0.5 ? pageWidth / used : 1.0;
+}
+
 void printDocument(QTextDocument &doc, QPagedPaintDevice &device)
 {
     QPainter painter(&device);
     if (!painter.isActive())
         return;
-    // The document keeps its units (screen pixels); the painter scales them to the device.
-    const qreal scale = device.logicalDpiX() / documentDpi(doc);
+    // The document keeps its units (screen pixels); the painter scales them to the device. A
+    // document wider than the page (the monthly statements' fourteen columns) is drawn smaller
+    // so that no column is cut.
+    qreal scale = device.logicalDpiX() / documentDpi(doc);
+    scale *= fitToWidth(doc, device.width() / scale);
     const QSizeF page(device.width() / scale, device.height() / scale);
     const QSizeF previous = doc.pageSize();
     doc.setPageSize(page);
@@ -71,8 +83,9 @@ void printChart(QChart &chart, QPagedPaintDevice &device)
     const QSizeF size = chart.size();
     if (size.isEmpty())
         return;
-    const qreal scale = page.width() / size.width();
-    renderChart(chart, painter, QRectF(page.topLeft(), QSizeF(page.width(), std::min(page.height(), size.height() * scale))));
+    // As wide as the page, unless that would make it taller than the page.
+    const qreal scale = std::min(page.width() / size.width(), page.height() / size.height());
+    renderChart(chart, painter, QRectF(page.topLeft(), size * scale));
 }
 
 } // namespace veltaro

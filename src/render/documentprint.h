@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 class QChart;
 class QPagedPaintDevice;
 class QTextDocument;
@@ -15,9 +17,12 @@ class TResultTable;
 // draw its charts (QTextDocument::print draws a copy that would lose them); its page size is
 // restored afterwards.
 void printDocument(QTextDocument &doc, QPagedPaintDevice &device);
+// The factor by which a document laid out on pages of that width must be drawn so that its
+// widest part (a table of fixed column widths) fits the page: 1 when it fits already.
+qreal fitToWidth(QTextDocument &doc, qreal pageWidth);
 // The table, rendered as in the report panels, on as many pages as it takes.
 void printTable(TResultTable &table, QPagedPaintDevice &device);
-// The chart on one page: as wide as the page, keeping its proportions.
+// The chart on one page: as wide as the page (at most as tall), keeping its proportions.
 void printChart(QChart &chart, QPagedPaintDevice &device);
 
 } // namespace veltaro

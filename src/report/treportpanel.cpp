@@ -1,4 +1,6 @@
 #include "treportpanel.h"
+#include "folders.h"
+#include "windowhelpers.h"
 
 #include "chartbuilder.h"
 #include "chartthemes.h"
@@ -66,8 +68,24 @@ QString withSuffix(QString path, const QString &suffix)
 
 QString documentsFolder()
 {
-    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return docs.isEmpty() ? QDir::homePath() : docs;
+    return GetDocumentsFolder();
+}
+
+// The folder of the last file exported from the panel, else the documents folder.
+QString exportFolder(const QString &last)
+{
+    return last.isEmpty() ? documentsFolder() : QFileInfo(last).absolutePath();
+}
+
+// A file name made of a caption: no characters that name folders, no blanks at the ends.
+QString fileNameOf(const QString &caption)
+{
+    QString name = caption;
+    for (QChar &ch : name)
+        if (ch == QLatin1Char('/') || ch == QLatin1Char('\\') || ch == QLatin1Char(':'))
+            ch = QLatin1Char('-');
+    name = name.simplified();
+    return name.isEmpty() ? QStringLiteral("Veltaro") : name;
 }
 
 } // namespace
@@ -105,10 +123,10 @@ TReportPanel::TReportPanel(WorkspaceContext &ctx, QList<int> tables, QString cap
     });
 
     askSaveFile = [this](const QString &suggested, const QString &filter) {
-        return QFileDialog::getSaveFileName(this, QStringLiteral("Exportar"), suggested, filter);
+        return AskSaveFileName(this, QStringLiteral("Exportar"), suggested, filter);
     };
     askPictureFile = [this] {
-        return QFileDialog::getOpenFileName(this, QStringLiteral("Imagen de fondo"), documentsFolder(),
+        return AskOpenFileName(this, QStringLiteral("Imagen de fondo"), documentsFolder(),
                                             QStringLiteral("Imágenes (*.bmp *.jpg *.jpeg *.png *.gif *.ico *.tif *.tiff);;"
                                                            "Todos los archivos (*)"));
     };
@@ -507,6 +525,13 @@ void TReportPanel::showNoData()
 
 void TReportPanel::drawTable(TResultTable &table)
 {
+    if (!table.Valid())
+        table.Calculate();
+    // A table without lines (a new plan's sales) says so, as its chart does.
+    if (table.BlockCount() == 0) {
+        showNoData();
+        return;
+    }
     m_text->clear();
     QTextCursor cursor(m_text->document());
     InsertTable(table, cursor);
@@ -823,6 +848,10 @@ void TReportPanel::print()
     printer.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
     printer.setDocName(t->GetTitle(false));
     printer.setCopyCount(1);
+    // The monthly statements (a column per month) read better across the page; whatever the
+    // orientation, a table wider than the page is printed smaller, never cut.
+    if (!currentIsChart() && t->ColCount() > 8)
+        printer.setPageOrientation(QPageLayout::Landscape);
     if (!askPrint(printer))
         return;
     if (currentIsChart())
@@ -854,7 +883,7 @@ void TReportPanel::exportExcel()
         return;
     // A new workbook when there is none yet, or the one written before was changed or removed.
     if (m_workbookPath.isEmpty() || stampOf(m_workbookPath) != m_workbookStamp) {
-        const QString suggested = QDir(documentsFolder()).filePath(sheetBaseName(t->GetTitle(false)) + QStringLiteral(".xlsx"));
+        const QString suggested = QDir(exportFolder(m_workbookPath)).filePath(fileNameOf(sheetBaseName(t->GetTitle(false))) + QStringLiteral(".xlsx"));
         const QString path = withSuffix(askSaveFile ? askSaveFile(suggested, QStringLiteral("Libro de Excel (*.xlsx)")) : QString(),
                                         QStringLiteral("xlsx"));
         if (path.isEmpty())
@@ -872,8 +901,17 @@ void TReportPanel::exportExcel()
     }
     m_workbook = next;
     m_workbookStamp = stampOf(m_workbookPath);
-    if (context().openDocument)
-        context().openDocument(m_workbookPath);
+    openExported(m_workbookPath);
+}
+
+void TReportPanel::openExported(const QString &path)
+{
+    const bool opened = context().openDocument && context().openDocument(path);
+    // Without an application for the file the user must still learn where it went.
+    if (context().status)
+        context().status->SetStatusText(opened ? QStringLiteral("Exportado a %1").arg(QDir::toNativeSeparators(path))
+                                               : QStringLiteral("Exportado a %1 (no hay ninguna aplicación que abra este archivo)")
+                                                     .arg(QDir::toNativeSeparators(path)));
 }
 
 void TReportPanel::exportPowerPoint()
@@ -882,7 +920,7 @@ void TReportPanel::exportPowerPoint()
     if (!t || !currentIsChart())
         return;
     if (m_presentationPath.isEmpty() || stampOf(m_presentationPath) != m_presentationStamp) {
-        const QString suggested = QDir(documentsFolder()).filePath(GetCaption() + QStringLiteral(".pptx"));
+        const QString suggested = QDir(exportFolder(m_presentationPath)).filePath(fileNameOf(GetCaption()) + QStringLiteral(".pptx"));
         const QString path = withSuffix(askSaveFile ? askSaveFile(suggested, QStringLiteral("Presentación de PowerPoint (*.pptx)")) : QString(),
                                         QStringLiteral("pptx"));
         if (path.isEmpty())
@@ -902,8 +940,7 @@ void TReportPanel::exportPowerPoint()
     m_presentation = next;
     ++m_slideCounter;
     m_presentationStamp = stampOf(m_presentationPath);
-    if (context().openDocument)
-        context().openDocument(m_presentationPath);
+    openExported(m_presentationPath);
 }
 
 QString TReportPanel::yearCaption(int year) const

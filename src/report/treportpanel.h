@@ -117,6 +117,8 @@ protected:
     QString yearCaption(int year) const;
 
 private:
+    // Opens an exported file with the desktop's application and says in the status bar where it is.
+    void openExported(const QString &path);
     QAction *makeAction(const QString &name, const QString &caption, ReportIcon icon, bool checkable = false);
     // One choice of a group of mutually exclusive chart buttons, with the value it sets.
     struct Choice

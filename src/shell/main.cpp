@@ -4,13 +4,12 @@
 #include "tqvoapp.h"
 #include "country.h"
 #include "errors.h"
+#include "spanishtexts.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QTimer>
-#include <QTranslator>
 
 #include <cstdio>
 #include <memory>
@@ -46,25 +45,13 @@ private:
     }
 };
 
-// Qt's own dialogs and buttons in Spanish, from the system's translations.
-void installSpanishTranslations(QApplication &app)
-{
-    const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    for (const char *name : {"qtbase_es", "qt_es"}) {
-        auto *t = new QTranslator(&app);
-        if (t->load(QString::fromLatin1(name), dir))
-            QCoreApplication::installTranslator(t);
-        else
-            delete t;
-    }
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QElapsedTimer clock;
     clock.start();
+    UseSpanishSystemDates(buildCountry());
     VeltaroApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Qvo"));
     QCoreApplication::setApplicationName(QStringLiteral("Veltaro"));
@@ -72,7 +59,7 @@ int main(int argc, char *argv[])
 
     TQvoApp qvo(QStringLiteral("Qvo Veltaro"));
     qvo.ShowSplash();
-    installSpanishTranslations(app);
+    InstallSpanishQtTexts(app);
     app.processEvents();
 
     const QStringList args = app.arguments();

@@ -895,16 +895,16 @@ QString TfrmMain::askOpenFileName()
 {
     if (openDialogHook)
         return openDialogHook();
-    const QString dir = m_recentFiles.isEmpty() ? QDir::homePath() : QFileInfo(m_recentFiles.first()).absolutePath();
-    return QFileDialog::getOpenFileName(this, QStringLiteral("Abrir"), dir, QStringLiteral("Veltaro (*.vtx)"));
+    const QString dir = m_recentFiles.isEmpty() ? GetDocumentsFolder() : QFileInfo(m_recentFiles.first()).absolutePath();
+    return AskOpenFileName(this, QStringLiteral("Abrir"), dir, QStringLiteral("Veltaro (*.vtx)"));
 }
 
 QString TfrmMain::askSaveFileName(const QString &current)
 {
     if (saveDialogHook)
         return saveDialogHook(current);
-    const QString start = current.isEmpty() ? QDir::home().filePath(QStringLiteral("Sin título.vtx")) : current;
-    return QFileDialog::getSaveFileName(this, QStringLiteral("Guardar como"), start, QStringLiteral("Veltaro (*.vtx)"));
+    const QString start = current.isEmpty() ? QDir(GetDocumentsFolder()).filePath(QStringLiteral("Sin título.vtx")) : current;
+    return AskSaveFileName(this, QStringLiteral("Guardar como"), start, QStringLiteral("Veltaro (*.vtx)"));
 }
 
 void TfrmMain::setBusy(bool busy)

@@ -97,4 +97,13 @@ QString GetDesktopFolder()
     return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
 }
 
+QString GetDocumentsFolder()
+{
+    // Without the desktop's folder settings Qt names "~/Documents" whether or not it exists.
+    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!docs.isEmpty() && QFileInfo(docs).isDir())
+        return docs;
+    return QDir::homePath();
+}
+
 } // namespace veltaro

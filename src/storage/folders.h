@@ -22,5 +22,8 @@ QString GetUserConfigFolder();
 // Settings shared by every user of the machine ("/etc/xdg/Qvo/Veltaro").
 QString GetCommonConfigFolder();
 QString GetDesktopFolder();
+// Where file dialogs start: the user's documents folder when it exists (its name follows the
+// desktop's language, e.g. "~/Documentos"), else the home folder.
+QString GetDocumentsFolder();
 
 } // namespace veltaro

@@ -22,6 +22,7 @@
 #include <QLegend>
 #include <QMimeData>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QSlider>
 #include <QTabBar>
@@ -147,6 +148,7 @@ private Q_SLOTS:
     void tabsOfANode_data();
     void tabsOfANode();
     void noTablesShowsNoData();
+    void emptyTableSaysSoLikeItsChart();
     void depreciationTabsTakeTheirCaptions();
     void tabsKeptUntilARecalculation();
     void empresaChangeRedrawsTheView();
@@ -164,9 +166,12 @@ private Q_SLOTS:
     void actionsFollowTheView();
     void exportToSpreadsheet();
     void exportToPresentation();
+    void exportSaysWhereTheFileIs_data();
+    void exportSaysWhereTheFileIs();
     void exportToAFolderThatCannotBeWritten();
     void printsWithoutAPrinter_data();
     void printsWithoutAPrinter();
+    void wideTablePrintsEveryColumn();
     void copies();
     void yearPanels_data();
     void yearPanels();
@@ -222,6 +227,26 @@ void TestReportPanel::noTablesShowsNoData()
     bare.ShowIn(&f.host);
     QCOMPARE(bare.textView()->toPlainText(), QStringLiteral("Sin datos"));
     bare.HidePanel();
+}
+
+void TestReportPanel::emptyTableSaysSoLikeItsChart()
+{
+    // A new plan sells nothing: the sales table tab used to stay blank beside "Sin datos".
+    PlanFixture plan;
+    TTablesMgr mgr{plan.dtm()};
+    mgr.CreateTables();
+    WorkspaceContext ctx;
+    ctx.dtm = &plan.dtm();
+    ctx.messages = &plan.plan().messages;
+    ctx.tables = &mgr;
+    QWidget host;
+    host.setLayout(new QVBoxLayout);
+    TReportPanel panel(ctx, {3}, QStringLiteral("Ventas"));
+    panel.ShowIn(&host);
+    panel.selectTab(tabOf(panel, false));
+    QCOMPARE(panel.textView()->toPlainText(), QStringLiteral("Sin datos"));
+    panel.HidePanel();
+    mgr.FreeTables();
 }
 
 void TestReportPanel::depreciationTabsTakeTheirCaptions()
@@ -581,6 +606,50 @@ void TestReportPanel::exportToSpreadsheet()
     panel.HidePanel();
 }
 
+// The status bar of a test: the last text shown.
+struct RecordingStatus : IStatusDisplay
+{
+    QString text;
+    void SetReady() override { text = QStringLiteral("Listo"); }
+    void SetProgress(int) override {}
+    void SetStatus(int, const QString &t) override { text = t; }
+    void SetStatusText(const QString &t) override { text = t; }
+};
+
+void TestReportPanel::exportSaysWhereTheFileIs_data()
+{
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("opened by an application") << true;
+    // Nothing used to tell the user where the file went.
+    QTest::newRow("no application") << false;
+}
+
+void TestReportPanel::exportSaysWhereTheFileIs()
+{
+    QFETCH(bool, opens);
+    Fixture f;
+    RecordingStatus status;
+    f.ctx.status = &status;
+    f.ctx.openDocument = [opens](const QString &) { return opens; };
+    QTemporaryDir dir;
+    TReportPanel panel(f.ctx, {3}, QStringLiteral("Ventas"));
+    panel.ShowIn(&f.host);
+    panel.selectTab(tabOf(panel, false));
+    QString suggested;
+    panel.askSaveFile = [&](const QString &name, const QString &) {
+        suggested = name;
+        return dir.filePath(QFileInfo(name).fileName());
+    };
+    panel.action(QStringLiteral("actExcel"))->trigger();
+    // The caption cut for a sheet name ended in a blank: "Previsiones de Ventas Anuales .xlsx".
+    QCOMPARE(QFileInfo(suggested).fileName(), QStringLiteral("Previsiones de Ventas Anuales.xlsx"));
+    const QString written = dir.filePath(QStringLiteral("Previsiones de Ventas Anuales.xlsx"));
+    QVERIFY(QFile::exists(written));
+    QVERIFY2(status.text.contains(written), qPrintable(status.text));
+    QCOMPARE(status.text.contains(QStringLiteral("no hay ninguna aplicación")), !opens);
+    panel.HidePanel();
+}
+
 void TestReportPanel::exportToPresentation()
 {
     Fixture f;
@@ -650,6 +719,42 @@ void TestReportPanel::printsWithoutAPrinter()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.read(5) == "%PDF-");
     QVERIFY(file.size() > 2000);
+    panel.HidePanel();
+}
+
+void TestReportPanel::wideTablePrintsEveryColumn()
+{
+    Fixture f;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("caja.pdf"));
+    // The monthly cash flow of the first year: the month columns and the total. Printed in
+    // portrait it used to stop after October.
+    TReportPanel panel(f.ctx, {monthlyCashFlowId(1)}, QStringLiteral("Cash flow"));
+    panel.ShowIn(&f.host);
+    panel.selectTab(tabOf(panel, false));
+    // Columns of the fixed width make the table wider than a portrait page.
+    if (!panel.action(QStringLiteral("actFixedWidth"))->isChecked())
+        panel.action(QStringLiteral("actFixedWidth"))->trigger();
+    QPageLayout::Orientation offered = QPageLayout::Portrait;
+    panel.askPrint = [&](QPrinter &printer) {
+        offered = printer.pageLayout().orientation();
+        printer.setPageOrientation(QPageLayout::Portrait);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    };
+    panel.action(QStringLiteral("actPrint"))->trigger();
+    QCOMPARE(offered, QPageLayout::Landscape);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QVERIFY(text.waitForFinished(30000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    TResultTable *table = f.mgr.GetTable(monthlyCashFlowId(1));
+    QVERIFY(table);
+    for (int col = 1; col < table->ColCount(); ++col) {
+        const QString header = table->GetCell(col, 0).Value.text();
+        QVERIFY2(printed.contains(header), qPrintable(QStringLiteral("column \"%1\" missing from:\n%2").arg(header, printed)));
+    }
     panel.HidePanel();
 }
 

@@ -4,6 +4,7 @@
 #include "tfrmconfigchart.h"
 #include "tfrmoptions.h"
 #include "qtmessageboxes.h"
+#include "spanishtexts.h"
 #include "thelpviewer.h"
 #include "tqvoapp.h"
 
@@ -109,6 +110,7 @@ private Q_SLOTS:
     void progressBarEmptiesAfterSaveAndClose();
     void refusalsGoToTheHelpBar();
     void messageBoxesAreWideEnoughToRead();
+    void qtWindowsSpeakSpanish();
     void contextHelpOpensTheTopicPage();
     void helpWithoutABrowserShowsThePageInTheProgram();
     void everyHelpTopicHasAPage();
@@ -449,6 +451,16 @@ void TestMainWindow::messageBoxesAreWideEnoughToRead()
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     QVERIFY2(box.width() >= QtMessageBoxes::MinimumWidth, qPrintable(QString::number(box.width())));
     box.close();
+}
+
+void TestMainWindow::qtWindowsSpeakSpanish()
+{
+    InstallSpanishQtTexts(*QCoreApplication::instance());
+    // The file dialog's "Tipo" column said "Folder": Qt's Spanish texts lack that context.
+    QCOMPARE(QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms"), QStringLiteral("Carpeta"));
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
+    // Texts it does not know are left to the other translations.
+    QCOMPARE(QCoreApplication::translate("QAbstractFileIconProvider", "Algo"), QStringLiteral("Algo"));
 }
 
 void TestMainWindow::contextHelpOpensTheTopicPage()
