@@ -189,6 +189,23 @@ UPDATE "Capítulo" SET "TextoRVF" =
   '<p>La idea nace de un hueco en el barrio: mucha clienta joven con poder adquisitivo y ninguna tienda de moda de precio medio con asesoramiento personal.</p>'
 WHERE "IdCapítulo" = 4;
 
+-- The tables and charts of the statements go into a chapter as linked items: a picture named
+-- "veltaro:Tabla<id>" or "veltaro:Grafico<id>" that the editor draws with the plan's figures.
 UPDATE "Capítulo" SET "TextoRVF" =
-  '<p>Las inversiones se detallan en la tabla «Inversiones en Inmovilizado»: la reforma del local, el mobiliario y los probadores, los equipos informáticos con el terminal de venta, el desarrollo de la tienda online y la fianza del local.</p>'
+  '<p>Las inversiones se detallan en la tabla «Inversiones en Inmovilizado»: la reforma del local, el mobiliario y los probadores, los equipos informáticos con el terminal de venta, el desarrollo de la tienda online y la fianza del local.</p>' ||
+  '<p><img src="veltaro:Tabla9"></p>' ||
+  '<p>Todo el inmovilizado se compra en el primer mes, antes de la apertura; la fianza se recupera al dejar el local y no se amortiza.</p>'
 WHERE "IdCapítulo" = 32;
+
+UPDATE "Capítulo" SET "TextoRVF" =
+  '<p>El plan se financia con 30.000 € de capital de los dos socios, un préstamo ICO de 40.000 € a cinco años y una subvención de 8.000 € a la creación de empresas. Con estos fondos se cubren las inversiones, el stock inicial y los primeros meses de actividad.</p>' ||
+  '<p><img src="veltaro:Tabla13"></p>' ||
+  '<p><img src="veltaro:Grafico13" width="500" height="300"></p>'
+WHERE "IdCapítulo" = 33;
+
+UPDATE "Capítulo" SET "TextoRVF" =
+  '<p>La cuenta de resultados muestra beneficios desde el primer ejercicio. El margen bruto se mantiene cerca del 58 % de las ventas gracias a una compra cuidada y a rebajas limitadas a dos campañas al año; los gastos de personal y el alquiler del local son las partidas que más pesan.</p>' ||
+  '<p><img src="veltaro:Tabla7"></p>' ||
+  '<p>El gráfico resume la evolución del beneficio a lo largo de los años del plan.</p>' ||
+  '<p><img src="veltaro:Grafico12" width="500" height="300"></p>'
+WHERE "IdCapítulo" = 34;

@@ -26,6 +26,8 @@
 #include <QTextTable>
 #include <QUrl>
 
+#include <zlib.h>
+
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -54,6 +56,9 @@ enum ValueTag : quint8 {
     TagLengthList = 10,
     TagBytes = 11,
     TagSize = 12,
+    // Bytes stored deflated (chart pictures, which are long SVG texts): the original length,
+    // then the zlib stream.
+    TagDeflatedBytes = 13,
 };
 
 enum ElementKind : quint8 { ElemBlock = 1, ElemTable = 2, ElemFrame = 3 };
@@ -67,6 +72,11 @@ constexpr double MaxLength = 100000;
 constexpr qint64 MaxInt = 1000000;
 constexpr double MaxPictureSide = 20000;
 constexpr int MaxTableColumns = 1000;
+// Deflated bytes: worth it from this length; never more than this once inflated, nor more than
+// deflate can give from what is stored (about 1 032 to 1).
+constexpr qsizetype DeflateFrom = 1024;
+constexpr qsizetype MaxInflated = 64 * 1024 * 1024;
+constexpr qsizetype MaxDeflateRatio = 1040;
 
 const QString ImagePrefix = QStringLiteral("veltaro-image:");
 const QString LinkedPrefix = QStringLiteral("veltaro:");
@@ -309,7 +319,22 @@ std::optional<std::pair<quint8, QByteArray>> encodeValue(const QVariant &v)
         o.u32(quint32(p.joinStyle()));
         return std::pair(quint8(TagPen), o.data());
     }
-    case QMetaType::QByteArray: o.bytes(v.toByteArray()); return std::pair(quint8(TagBytes), o.data());
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        if (b.size() >= DeflateFrom) {
+            uLongf length = compressBound(uLong(b.size()));
+            QByteArray packed(qsizetype(length), Qt::Uninitialized);
+            if (compress2(reinterpret_cast<Bytef *>(packed.data()), &length, reinterpret_cast<const Bytef *>(b.constData()),
+                          uLong(b.size()), 6) == Z_OK) {
+                packed.truncate(qsizetype(length));
+                o.u32(quint32(b.size()));
+                o.raw(packed);
+                return std::pair(quint8(TagDeflatedBytes), o.data());
+            }
+        }
+        o.bytes(b);
+        return std::pair(quint8(TagBytes), o.data());
+    }
     case QMetaType::QSizeF:
     case QMetaType::QSize: {
         const QSizeF s = v.toSizeF();
@@ -388,6 +413,21 @@ QVariant decodeValue(quint8 tag, Input in)
         return l;
     }
     case TagBytes: return in.bytes();
+    case TagDeflatedBytes: {
+        const qsizetype length = in.u32();
+        const QByteArrayView packed = in.take(in.left());
+        // The stated length is checked before anything is allocated, and zlib never writes
+        // past it: a value that inflates to more is damaged, not a memory bomb.
+        if (length > MaxInflated || length > packed.size() * MaxDeflateRatio)
+            throw Damaged{};
+        QByteArray out(length, Qt::Uninitialized);
+        uLongf got = uLongf(length);
+        if (uncompress(reinterpret_cast<Bytef *>(out.data()), &got, reinterpret_cast<const Bytef *>(packed.data()),
+                       uLong(packed.size())) != Z_OK
+            || qsizetype(got) != length)
+            throw Damaged{};
+        return out;
+    }
     case TagSize: {
         const double w = finiteOr(in.f64(), 0), h = finiteOr(in.f64(), 0);
         return QSizeF(std::clamp(w, 0.0, MaxPictureSide), std::clamp(h, 0.0, MaxPictureSide));

@@ -1,7 +1,7 @@
 #include "panelfactory.h"
 #include "tablecatalogue.h"
 #include "tbrowserpanel.h"
-#include "tchaptertextpanel.h"
+#include "tricheditpanel.h"
 #include "treportpanel.h"
 #include "trptcashpanel.h"
 #include "trptsalespanel.h"
@@ -23,7 +23,7 @@ std::unique_ptr<TEmptyPanel> createYearPanel(WorkspaceContext &ctx, const QList<
 
 std::unique_ptr<TEmptyPanel> createChapterPanel(WorkspaceContext &ctx, int chapterId)
 {
-    return std::make_unique<TChapterTextPanel>(ctx, chapterId);
+    return std::make_unique<TRichEditPanel>(ctx, chapterId);
 }
 
 std::unique_ptr<TEmptyPanel> createLinkPanel(WorkspaceContext &ctx, const QString &linkKey, const QString &caption)

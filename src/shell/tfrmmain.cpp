@@ -2,6 +2,7 @@
 #include "thelpviewer.h"
 #include "folders.h"
 #include "imagelist.h"
+#include "tfrmbuscar.h"
 #include "tfrmchapters.h"
 #include "tfrmoptions.h"
 #include "tqvoapp.h"
@@ -122,6 +123,20 @@ void TfrmMain::attach(Tdtm *dtm, TfrmFile *file)
     m_ctx.openHelp = [this](int topic) { openHelpTopic(topic); };
     m_tree = std::make_unique<TLeftPanel>(m_treeView, m_ctx);
     m_ctx.editChapters = [this] { editChapters(); };
+    m_ctx.chapterIds = [this] { return m_tree ? m_tree->ChapterIds() : QList<int>(); };
+    m_ctx.chapterPanel = [this](int chapterId) -> TEmptyPanel * {
+        TNodeInfo *r = m_tree ? m_tree->ChapterRecord(chapterId) : nullptr;
+        return r ? r->GetPanel() : nullptr;
+    };
+    m_ctx.showChapter = [this](int chapterId) {
+        TNodeInfo *r = m_tree ? m_tree->ChapterRecord(chapterId) : nullptr;
+        if (!r || (m_currentPanel && r->Panel() == m_currentPanel))
+            return;
+        // As a selection in the tree: the panel on show must allow leaving.
+        if (m_currentPanel && !m_currentPanel->CanLeave())
+            return;
+        ShowNode(r);
+    };
     connect(dtm, &Tdtm::modifiedChanged, this, [this] {
         updateActions();
         UpdateCaption();
@@ -570,6 +585,8 @@ void TfrmMain::TakeOverPlan()
 
 void TfrmMain::DropPlan(const QString &path)
 {
+    if (TfrmBuscar *find = TfrmBuscar::current())
+        find->close();
     if (m_currentPanel)
         m_currentPanel->HidePanel();
     m_currentPanel = nullptr;
@@ -596,6 +613,8 @@ bool TfrmMain::CanClosePlan()
         return false;
     if (m_currentPanel && !m_currentPanel->CanLeave())
         return false;
+    // Chapters the find dialog changed keep their edits in their editors until now.
+    m_tree->SaveChapterTexts();
     if (!m_dtm->Modified())
         return true;
     switch (m_ctx.messages->AskYesNoCancel(QStringLiteral("Cerrar"), QStringLiteral("El Veltaro ha sido modificado"),
@@ -662,6 +681,7 @@ bool TfrmMain::actSaveExecute()
         return false;
     if (!settlePendingEdits(*m_dtm) || (m_currentPanel && !m_currentPanel->CanLeave()))
         return false;
+    m_tree->SaveChapterTexts();
     const bool saved = saveGuarded([this] { return m_file->SavePlan(); });
     if (saved)
         UpdateCaption(m_file->GetPlanName());
@@ -674,6 +694,7 @@ bool TfrmMain::actSaveAsExecute()
         return false;
     if (!settlePendingEdits(*m_dtm) || (m_currentPanel && !m_currentPanel->CanLeave()))
         return false;
+    m_tree->SaveChapterTexts();
     const bool saved = saveGuarded([this] { return m_file->SavePlanAs(); });
     UpdateCaption();
     return saved;
@@ -704,6 +725,8 @@ void TfrmMain::editChapters()
                 return r->ChapterId;
         return 0;
     }();
+    // A chapter the dialog deletes takes its text along; the others keep theirs.
+    m_tree->SaveChapterTexts();
     bool changed = false;
     runGuarded(*m_ctx.messages, [&] {
         TfrmChapters dlg(m_ctx, this);

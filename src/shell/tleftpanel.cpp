@@ -5,6 +5,7 @@
 #include "tablecatalogue.h"
 #include "tbasicdatapanel.h"
 #include "tplanningpanel.h"
+#include "tricheditpanel.h"
 #include "ttablepanel.h"
 
 #include <QTimer>
@@ -337,10 +338,38 @@ int TLeftPanel::readChapters(int position, QTreeWidgetItem *parent)
     return i;
 }
 
+QList<int> TLeftPanel::ChapterIds() const
+{
+    QList<int> ids;
+    for (const TNodeInfo *r : m_records)
+        if (r->Kind == NodeKind::Chapter)
+            ids << r->ChapterId;
+    return ids;
+}
+
+TNodeInfo *TLeftPanel::ChapterRecord(int chapterId) const
+{
+    for (TNodeInfo *r : m_records)
+        if (r->Kind == NodeKind::Chapter && r->ChapterId == chapterId)
+            return r;
+    return nullptr;
+}
+
+bool TLeftPanel::SaveChapterTexts()
+{
+    bool saved = true;
+    for (TNodeInfo *r : m_records)
+        if (auto *chapter = dynamic_cast<TRichEditPanel *>(r->Panel()))
+            saved = chapter->SaveText() && saved;
+    return saved;
+}
+
 void TLeftPanel::RebuildChapterNodes()
 {
     if (!m_redaccion)
         return;
+    // The chapter panels go with their nodes: their texts are saved first.
+    SaveChapterTexts();
     deleteChildren(m_redaccion);
     addChapterNodes();
     m_redaccion->setExpanded(true);

@@ -40,6 +40,13 @@ public:
     TNodeInfo *DefaultNode() const;
     // Every live record, in the order they were created.
     const QList<TNodeInfo *> &NodeRecords() const { return m_records; }
+    // The chapters of the tree in outline order (their IdCapítulo), and the record of one.
+    QList<int> ChapterIds() const;
+    TNodeInfo *ChapterRecord(int chapterId) const;
+    // Saves into the plan the edits of every chapter panel (the one on show, and those the find
+    // dialog changed); false when the plan refused one (its text stays in its editor).
+    bool SaveChapterTexts();
+    // Deletes the chapter nodes (and their panels, after saving their texts) and adds them again.
     void RebuildChapterNodes();
     void RebuildYearNodes();
     void RefreshYearCaptions();

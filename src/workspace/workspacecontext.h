@@ -46,6 +46,12 @@ struct WorkspaceContext
     TTablesMgr *tables = nullptr;
     // Opens a help topic by its number.
     std::function<void(int topic)> openHelp;
+    // The chapters of the navigation tree in outline order (their IdCapítulo), the panel of one
+    // (made when it has none yet; none when the chapter has no node), and showing one in the
+    // workspace. The find dialog of the chapters walks them.
+    std::function<QList<int>()> chapterIds;
+    std::function<class TEmptyPanel *(int chapterId)> chapterPanel;
+    std::function<void(int chapterId)> showChapter;
 };
 
 // Leaves every table in browse state where it can: an edit or a new row that changed nothing is

@@ -208,6 +208,7 @@ private Q_SLOTS:
     void unreadableValues();
     void everyTruncationIsSafe();
     void damagedBytesAreSafe();
+    void deflatedPictureReadsBack();
     void laterVersionIsNotRead();
     void laterSectionsAreSkipped();
     void selectionCopiesLinkedItems();
@@ -324,6 +325,33 @@ void TestDocumentFormat::htmlNeverReadsFiles()
     QVERIFY(!doc.resource(QTextDocument::ImageResource, QUrl(name)).isValid());
 }
 
+namespace {
+
+QByteArray be32(quint32 v)
+{
+    const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    return QByteArray(b, 4);
+}
+
+// A stored value with one text format holding one property (tag and payload as given) and an
+// empty body.
+QByteArray withProperty(int key, quint8 tag, const QByteArray &payload)
+{
+    const QByteArray format = be32(QTextFormat::CharFormat) + be32(1) + be32(quint32(key)) + char(tag) + be32(quint32(payload.size())) + payload;
+    const QByteArray formats = be32(1) + be32(quint32(format.size())) + format;
+    const QByteArray body = be32(0);
+    return QByteArray("\x89VTD\r\n\x1a\n\x00\x01", 10) + char(1) + be32(quint32(formats.size())) + formats + char(6)
+        + be32(quint32(body.size())) + body;
+}
+
+QByteArray deflated(const QByteArray &plain)
+{
+    // qCompress is zlib behind a four-byte length of its own.
+    return qCompress(plain).mid(4);
+}
+
+} // namespace
+
 void TestDocumentFormat::unreadableValues_data()
 {
     QTest::addColumn<QByteArray>("stored");
@@ -343,6 +371,15 @@ void TestDocumentFormat::unreadableValues_data()
         << header + QByteArray("\x06\x00\x00\x00\x11\x00\x00\x00\x01\x02\xff\xff\xff\xff\x00\x01\x00\x00\x00\x01\x00\x00",
                                22)
         << damaged;
+    const QByteArray svg(4000, 'a');
+    // Chart pictures are stored deflated: a stated length that lies, or one far beyond what the
+    // stored bytes can give, is damage and is never allocated.
+    QTest::newRow("deflated length too long")
+        << withProperty(ChartSvgProperty, 13, be32(quint32(svg.size() + 1)) + deflated(svg)) << damaged;
+    QTest::newRow("deflated length too short")
+        << withProperty(ChartSvgProperty, 13, be32(quint32(svg.size() - 1)) + deflated(svg)) << damaged;
+    QTest::newRow("deflated bomb") << withProperty(ChartSvgProperty, 13, be32(0x7fffffff) + deflated(svg)) << damaged;
+    QTest::newRow("deflated rubbish") << withProperty(ChartSvgProperty, 13, be32(100) + QByteArray("not zlib")) << damaged;
     QTest::newRow("version 0") << QByteArray("\x89VTD\r\n\x1a\n\x00\x00", 10) << int(DocumentReadResult::Status::TooNew);
 }
 
@@ -398,6 +435,25 @@ void TestDocumentFormat::damagedBytesAreSafe()
         back.size();
         writeDocument(back);
     }
+}
+
+// The deflated property reads back as it was written (the chart pictures of a chapter).
+void TestDocumentFormat::deflatedPictureReadsBack()
+{
+    const QByteArray svg = QByteArray("<svg>") + QByteArray(5000, 'x') + "</svg>";
+    QTextDocument back;
+    QVERIFY(readDocument(withProperty(ChartSvgProperty, 13, be32(quint32(svg.size())) + deflated(svg)), back).ok());
+    QTextDocument doc;
+    registerChartObjects(doc);
+    QTextCursor c(&doc);
+    insertChartObject(c, QStringLiteral("Grafico7"), svg, QSizeF(500, 300));
+    const QByteArray stored = writeDocument(doc);
+    QVERIFY(stored.size() < svg.size());
+    QTextDocument again;
+    QVERIFY(readDocument(stored, again).ok());
+    QTextCursor at(&again);
+    at.setPosition(1);
+    QCOMPARE(at.charFormat().property(ChartSvgProperty).toByteArray(), svg);
 }
 
 void TestDocumentFormat::laterVersionIsNotRead()

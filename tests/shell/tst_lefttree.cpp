@@ -1,4 +1,5 @@
-#include "tchaptertextpanel.h"
+#include "trichedit.h"
+#include "tricheditpanel.h"
 #include "testplan.h"
 #include "tleftpanel.h"
 
@@ -220,8 +221,9 @@ void TestLeftTree::reportAndChapterPanelsNeverFail()
         TEmptyPanel *p = r->ShowPanel(&host);
         QVERIFY(p);
         QVERIFY(!p->GetCaption().isEmpty());
-        if (auto *chapter = qobject_cast<TChapterTextPanel *>(p))
-            QVERIFY(chapter->browser()->isReadOnly());
+        // A chapter's text is for writing.
+        if (auto *chapter = qobject_cast<TRichEditPanel *>(p))
+            QVERIFY(!chapter->editor()->isReadOnly());
         p->HidePanel();
     }
     QVERIFY(f.plan.rec.boxes.isEmpty());
@@ -247,14 +249,14 @@ void TestLeftTree::chapterPanelOfAGoneChapter()
     PlanTable &cap = *f.plan.dtm->tblCapitulo;
     cap.first();
     const int id = cap.field(QStringLiteral("IdCapítulo")).asInt();
-    TChapterTextPanel panel(f.ctx, id);
+    TRichEditPanel panel(f.ctx, id);
     QCOMPARE(panel.GetCaption(), cap.field(QStringLiteral("Título")).asString());
     cap.remove();
     QCOMPARE(panel.GetCaption(), QStringLiteral("Not found!"));
     QWidget host;
     host.setLayout(new QVBoxLayout);
     panel.ShowIn(&host);
-    QVERIFY(panel.browser()->toPlainText().isEmpty());
+    QVERIFY(panel.editor()->toPlainText().isEmpty());
     panel.HidePanel();
 }
 

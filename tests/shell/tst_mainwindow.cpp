@@ -7,23 +7,51 @@
 #include "qtmessageboxes.h"
 #include "spanishtexts.h"
 #include "thelpviewer.h"
+#include "documentformat.h"
+#include "tfrmbuscar.h"
+#include "tfrmchapters.h"
+#include "trichedit.h"
+#include "tricheditpanel.h"
 #include "tqvoapp.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QTextBrowser>
 #include <QTest>
+#include <QTextDocument>
+#include <QTimer>
 #include <QTreeWidget>
 
 using namespace veltaro;
 using namespace veltaro::test;
 
+namespace {
+
+// The text stored for a chapter, as plain text.
+QString chapterText(MainFixture &f, int id)
+{
+    PlanTable &cap = *f.dtm->tblCapitulo;
+    const PlanRow *r = cap.rowByKey(id);
+    QTextDocument doc;
+    if (r)
+        readDocument(r->values.value(cap.def().fieldIndex(QStringLiteral("TextoRVF"))).toByteArray(), doc);
+    return doc.toPlainText();
+}
+
+TNodeInfo *chapterNode(MainFixture &f, int id)
+{
+    return f.main->treeController()->ChapterRecord(id);
+}
+
+} // namespace
 
 class TestMainWindow : public QObject
 {
@@ -57,6 +85,9 @@ private Q_SLOTS:
     void helpWithoutABrowserShowsThePageInTheProgram();
     void everyHelpTopicHasAPage();
     void optionsDialogStoresOnlyOnAccept();
+    void chapterDialogFromTheChapterPanel();
+    void chapterEditsNotOnShowAreSaved();
+    void closingThePlanClosesTheFindDialog();
 };
 
 void TestMainWindow::newPlanBuildsTheTreeAndShowsBasicData()
@@ -465,6 +496,78 @@ void TestMainWindow::optionsDialogStoresOnlyOnAccept()
     }
     QCOMPARE(f.main->config().ReadUser(QStringLiteral("ShowWizard"), true).toBool(), false);
     QCOMPARE(f.main->config().ReadUser(QStringLiteral("ShowStartupForm"), false).toBool(), true);
+}
+
+// The chapter dialog opens from a chapter panel; inserting a chapter rebuilds the chapter nodes,
+// which destroys that panel: the window drops it first, the text typed is saved, and the same
+// chapter is shown again in its new panel.
+void TestMainWindow::chapterDialogFromTheChapterPanel()
+{
+    MainFixture f;
+    f.main->show();
+    f.main->actNewExecute();
+    f.main->ShowNode(chapterNode(f, 1));
+    QPointer<TRichEditPanel> panel = qobject_cast<TRichEditPanel *>(f.main->CurrentPanel());
+    QVERIFY(panel);
+    panel->editor()->moveCursor(QTextCursor::Start);
+    panel->editor()->insertPlainText(QStringLiteral("Escrito antes de abrir los capítulos. "));
+    const int chapters = f.main->treeController()->ChapterIds().size();
+    bool inserted = false;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, [&] {
+        if (auto *dlg = qobject_cast<TfrmChapters *>(QApplication::activeModalWidget())) {
+            poll.stop();
+            dlg->InsertExecute();
+            inserted = dlg->structureChanged();
+            dlg->accept();
+        }
+    });
+    poll.start(20);
+    panel->action(QStringLiteral("actChapters"))->trigger();
+    QVERIFY(QTest::qWaitFor([&] { return inserted && !panel; }, 10000));
+    QTest::qWait(50);
+    QCOMPARE(f.main->treeController()->ChapterIds().size(), chapters + 1);
+    auto *again = qobject_cast<TRichEditPanel *>(f.main->CurrentPanel());
+    QVERIFY(again);
+    QCOMPARE(again->chapterId(), 1);
+    QVERIFY(again->editor()->toPlainText().startsWith(QStringLiteral("Escrito antes de abrir los capítulos.")));
+    QVERIFY(chapterText(f, 1).startsWith(QStringLiteral("Escrito antes de abrir los capítulos.")));
+}
+
+// A chapter the find dialog changed but the user never left keeps its text in its editor; saving
+// the plan takes it along.
+void TestMainWindow::chapterEditsNotOnShowAreSaved()
+{
+    MainFixture f;
+    f.main->actNewExecute();
+    f.main->ShowNode(chapterNode(f, 1));
+    auto *other = qobject_cast<TRichEditPanel *>(f.main->workspaceContext().chapterPanel(4));
+    QVERIFY(other);
+    other->Initialize();
+    QTextCursor c(other->editor()->document());
+    c.insertText(QStringLiteral("Cambiado sin mostrarlo. "));
+    QVERIFY(f.dtm->Modified());
+    const QString path = f.dir.filePath(QStringLiteral("capitulos.vtx"));
+    f.main->saveDialogHook = [&](const QString &) { return path; };
+    QVERIFY(f.main->actSaveExecute());
+    QVERIFY(!other->isModified());
+    QVERIFY(chapterText(f, 4).startsWith(QStringLiteral("Cambiado sin mostrarlo.")));
+    QVERIFY(!f.dtm->Modified());
+}
+
+void TestMainWindow::closingThePlanClosesTheFindDialog()
+{
+    MainFixture f;
+    f.main->actNewExecute();
+    f.main->ShowNode(chapterNode(f, 1));
+    auto *panel = qobject_cast<TRichEditPanel *>(f.main->CurrentPanel());
+    QVERIFY(panel);
+    panel->openFind();
+    QVERIFY(TfrmBuscar::current());
+    f.rec.answer = Answer::No;
+    f.main->actCloseExecute();
+    QTest::qWait(20);
+    QVERIFY(!TfrmBuscar::current());
 }
 
 QTEST_MAIN(TestMainWindow)
