@@ -93,6 +93,17 @@ void BM_SpellPageCold(benchmark::State &state)
 }
 BENCHMARK(BM_SpellPageCold)->Iterations(5)->Unit(benchmark::kMillisecond);
 
+// Loading the Spanish dictionary: once per program, when the first chapter is shown.
+void BM_LoadDictionary(benchmark::State &state)
+{
+    const QString dic = checker().dictionaryFile();
+    for (auto _ : state) {
+        TSpellChecker fresh(dic.chopped(4) + QStringLiteral(".aff"), dic, QString());
+        benchmark::DoNotOptimize(fresh.isAvailable());
+    }
+}
+BENCHMARK(BM_LoadDictionary)->Iterations(3)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)

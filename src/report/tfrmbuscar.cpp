@@ -248,6 +248,8 @@ bool TfrmBuscar::Replace()
     QTextEdit *editor = editorOf(m_position);
     if (!editor)
         return false;
+    if (editor->isReadOnly())
+        return FindNext();
     QTextCursor c = editor->textCursor();
     const Qt::CaseSensitivity cs = m_case[page()]->isChecked() ? Qt::CaseSensitive : Qt::CaseInsensitive;
     // Only a selection that is a match is replaced: the user may have moved the caret.
@@ -274,7 +276,8 @@ int TfrmBuscar::ReplaceAll()
     if (m_ctx.status)
         m_ctx.status->SetStatus(0, QStringLiteral("Reemplazando..."));
     for (qsizetype i = 0; i < ids.size(); ++i) {
-        if (QTextEdit *editor = editorOf(ids.at(i))) {
+        // A text shown read-only (written by a later release) is not changed.
+        if (QTextEdit *editor = editorOf(ids.at(i)); editor && !editor->isReadOnly()) {
             QTextDocument *doc = editor->document();
             QTextCursor edit(doc);
             edit.beginEditBlock();

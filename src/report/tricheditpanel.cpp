@@ -16,7 +16,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
+#include <QFontComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -193,6 +195,17 @@ void TRichEditPanel::showLoadMessage()
     const DocumentReadResult &r = m_control->LastLoad();
     m_message->setVisible(!r.ok());
     m_message->setText(r.ok() ? QString() : r.message);
+    // A text of a later release is shown read-only: no command may change it.
+    const bool editable = !m_editor->isReadOnly();
+    for (const QString &name : m_actions->actionNames())
+        if (name != QLatin1String("actCopy") && name != QLatin1String("actSelectAll") && name != QLatin1String("actGridLines"))
+            m_actions->action(name)->setEnabled(editable);
+    m_actions->fontCombo()->setEnabled(editable);
+    m_actions->sizeCombo()->setEnabled(editable);
+    for (const char *n : {"actInsertData", "actInsertChart", "actSpelling"})
+        action(QString::fromLatin1(n))->setEnabled(editable);
+    if (editable)
+        m_actions->syncToCaret();
 }
 
 bool TRichEditPanel::isModified() const
@@ -287,7 +300,7 @@ bool TRichEditPanel::guarded(const std::function<void()> &command)
 void TRichEditPanel::insertData()
 {
     TTablesMgr *mgr = context().tables;
-    if (!mgr)
+    if (!mgr || m_editor->isReadOnly())
         return;
     guarded([&] {
         if (!mgr->Calculated())
@@ -306,7 +319,7 @@ void TRichEditPanel::insertData()
 void TRichEditPanel::insertChart()
 {
     TTablesMgr *mgr = context().tables;
-    if (!mgr)
+    if (!mgr || m_editor->isReadOnly())
         return;
     guarded([&] {
         if (!mgr->Calculated())

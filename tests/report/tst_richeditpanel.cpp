@@ -164,6 +164,7 @@ private Q_SLOTS:
     void templateChapterLoads();
     void goneChapterIsEmpty();
     void damagedTextShowsAMessageAndIsKept();
+    void laterReleaseTextIsReadOnly();
     void typingMarksThePlanModified();
     void showingDoesNotMarkThePlanModified();
     void leavingSavesTheText();
@@ -246,6 +247,32 @@ void TestRichEditPanel::damagedTextShowsAMessageAndIsKept()
     p.CanLeave();
     p.HidePanel();
     QCOMPARE(f.stored(4), damaged);
+}
+
+// A text written by a later release is not shown, and nothing can overwrite it: the editor is
+// read-only and the commands that change text are off, replacing across chapters included.
+void TestRichEditPanel::laterReleaseTextIsReadOnly()
+{
+    Fixture f;
+    QTextDocument doc;
+    doc.setPlainText(QStringLiteral("zumo"));
+    QByteArray later = writeDocument(doc);
+    later[9] = 9;
+    f.setStored(4, later);
+    TRichEditPanel &p = f.show(4);
+    QVERIFY(p.editor()->isReadOnly());
+    QVERIFY(p.messageBar()->text().contains(QStringLiteral("más reciente")));
+    for (const char *n : {"actBold", "actInsertTable", "actPaste", "actInsertData", "actInsertChart", "actInsertPicture"})
+        QVERIFY2(!p.action(QString::fromLatin1(n))->isEnabled(), n);
+    p.insertData();
+    TfrmBuscar dlg(f.ctx);
+    dlg.setPosition(4);
+    dlg.searchText(1)->setText(QStringLiteral("zumo"));
+    dlg.replaceText()->setText(QStringLiteral("agua"));
+    dlg.ReplaceAll();
+    QVERIFY(p.CanLeave());
+    QCOMPARE(f.stored(4), later);
+    QVERIFY(!f.plan.dtm().Modified());
 }
 
 void TestRichEditPanel::typingMarksThePlanModified()
