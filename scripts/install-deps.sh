@@ -13,6 +13,7 @@ packages=(
   libhunspell-dev hunspell-es
   libbenchmark-dev
   unzip zip python3 python3-openpyxl poppler-utils
+  libreoffice-writer-nogui libreoffice-impress-nogui
   fonts-liberation
   xvfb xauth
 )

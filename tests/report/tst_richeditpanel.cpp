@@ -924,7 +924,7 @@ void TestRichEditPanel::samplePlanChaptersShowTheirTables()
     host.setLayout(new QVBoxLayout);
     const std::pair<int, QStringList> chapters[] = {
         {32, {QStringLiteral("Tabla9")}},
-        {33, {QStringLiteral("Tabla13"), QStringLiteral("Grafico13")}},
+        {33, {QStringLiteral("Tabla13"), QStringLiteral("Grafico13"), QStringLiteral("Tabla282")}},
         {34, {QStringLiteral("Tabla7"), QStringLiteral("Grafico12")}},
     };
     for (const auto &[id, names] : chapters) {

@@ -1,6 +1,7 @@
 // The exports of single tables and charts through the command-line tool, on the sample plan.
 
 #include "clirun.h"
+#include "documentreaders.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,6 +37,7 @@ private Q_SLOTS:
     void tableToSpreadsheet();
     void chartToSvgAndPng();
     void chartToPresentation();
+    void wholePlan();
     void refusals_data();
     void refusals();
     void unwritableFolder();
@@ -96,6 +98,33 @@ void TestCliExport::chartToPresentation()
     QVERIFY(read(out).contains("ppt/charts/chart1.xml"));
 }
 
+void TestCliExport::wholePlan()
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("plan.pdf"));
+    const QString rtf = dir.filePath(QStringLiteral("plan.rtf"));
+    const QString pptx = dir.filePath(QStringLiteral("plan.pptx"));
+    const CliRun r = runCli({QStringLiteral("export"), samplePlan(), QStringLiteral("--pdf"), pdf, QStringLiteral("--rtf"), rtf});
+    QVERIFY2(r.status == 0, qPrintable(r.err));
+    const QMap<QString, QString> info = veltaro::test::pdfInfo(pdf);
+    QCOMPARE(info.value(QStringLiteral("Title")), QStringLiteral("Plan de empresa de Qvo Moda"));
+    QCOMPARE(info.value(QStringLiteral("Author")), QStringLiteral("Lucía Ferrer y Marcos Gil"));
+    QVERIFY(info.value(QStringLiteral("Pages")).toInt() >= 20);
+    const QString text = veltaro::test::pdfText(pdf);
+    for (const char *expected : {"1 Resumen ejecutivo", "9.3 Cuenta de resultados previsional", "Cuenta de Resultados", "Balance de Situación",
+                                 "Préstamo ICO emprendedores", "INDICE DE CONTENIDOS", "INDICE DE FIGURAS"})
+        QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
+    QVERIFY(read(rtf).startsWith("{\\rtf1"));
+
+    const CliRun p = runCli({QStringLiteral("export"), samplePlan(), QStringLiteral("--pptx"), pptx, QStringLiteral("--all")});
+    QVERIFY2(p.status == 0, qPrintable(p.err));
+    // Each slide's part is named twice in the archive (its entry and the directory).
+    const int slides = int(read(pptx).count("ppt/slides/slide")) / 2;
+    QVERIFY2(slides > 2 + 23 + 18, qPrintable(QString::number(slides)));
+    // Statements too tall for a slide are named on standard error.
+    QVERIFY2(p.err.contains(QStringLiteral("demasiado alta")), qPrintable(p.err));
+}
+
 void TestCliExport::refusals_data()
 {
     QTest::addColumn<QStringList>("args");
@@ -105,6 +134,9 @@ void TestCliExport::refusals_data()
     QTest::newRow("no such table") << QStringList{"--xlsx", "x.xlsx", "--table", "29"} << 2 << "No existe la tabla 29";
     QTest::newRow("table and chart together") << QStringList{"--xlsx", "x.xlsx", "--chart", "6"} << 2 << "Use export";
     QTest::newRow("no output") << QStringList{"--table", "7"} << 2 << "Use export";
+    QTest::newRow("the whole plan and a table") << QStringList{"--pdf", "x.pdf", "--table", "7"} << 2 << "plan completo";
+    QTest::newRow("a presentation of what") << QStringList{"--pdf", "x.pdf", "--pptx", "x.pptx"} << 2 << "plan completo";
+    QTest::newRow("all without a presentation") << QStringList{"--all"} << 2 << "plan completo";
     QTest::newRow("a key no schedule has") << QStringList{"--xlsx", "x.xlsx", "--table", "30", "--key", "99"} << 1 << "con la clave 99";
 }
 

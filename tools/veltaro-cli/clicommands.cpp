@@ -72,7 +72,9 @@ QString usageText()
         "  export PLAN.vtx --xlsx SALIDA.xlsx --table ID [--key K]\n"
         "                                         una tabla en una hoja de cálculo\n"
         "  export PLAN.vtx --chart ID (--svg SALIDA.svg | --png SALIDA.png | --pptx SALIDA.pptx [--picture])\n"
-        "                                         el gráfico de una tabla");
+        "                                         el gráfico de una tabla\n"
+        "  export PLAN.vtx [--pdf SALIDA.pdf] [--rtf SALIDA.rtf] [--pptx SALIDA.pptx --all]\n"
+        "                                         el plan completo: el informe en PDF o RTF, la presentación");
 }
 
 int usage(const QString &why)

@@ -1,12 +1,15 @@
-// The exports of single result tables: a table to a spreadsheet, a chart to SVG, PNG or a
-// presentation slide. Drawing needs the windows library, so these commands run on an
-// off-screen application (see main.cpp).
+// The exports: a table to a spreadsheet, a chart to SVG, PNG or a presentation slide, and the
+// whole plan as the written report (PDF, RTF) or as a presentation. Drawing needs the windows
+// library, so these commands run on an off-screen application (see main.cpp).
 
 #include "cliexport.h"
 
 #include "chartbuilder.h"
 #include "exportfile.h"
 #include "pptxexport.h"
+#include "presentationexport.h"
+#include "reportdocument.h"
+#include "reportexport.h"
 #include "xlsxexport.h"
 
 #include <QBuffer>
@@ -34,7 +37,10 @@ struct ExportArgs
     QString tableId;
     QString chartId;
     QString key;
+    QString pdf;
+    QString rtf;
     bool picture = false;
+    bool all = false;
 };
 
 // The bytes into a file, safely.
@@ -47,11 +53,45 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     });
 }
 
+// The whole plan: the written report as PDF and RTF, the presentation of everything.
+int exportPlan(const ExportArgs &a)
+{
+    Session s(true);
+    if (!s.open(a.plan))
+        return Failed;
+    try {
+        if (!a.pdf.isEmpty() || !a.rtf.isEmpty()) {
+            TReportDocument report(*s.dtm, *s.tables);
+            report.build();
+            for (const QString &w : report.warnings())
+                err(w);
+            if (!a.pdf.isEmpty()) {
+                const ReportSettings &r = report.settings();
+                exportReportPdf(report, a.pdf, PdfInfo{r.title, r.author, r.description, QStringLiteral("Qvo Veltaro")});
+            }
+            if (!a.rtf.isEmpty())
+                exportReportRtf(report, a.rtf);
+        }
+        if (a.all) {
+            PresentationBuild callbacks;
+            callbacks.warn = [](const QString &main, const QString &detail) { err(main + QStringLiteral(": ") + detail); };
+            buildPresentation(*s.dtm, *s.tables, PresentationChoice::everything(*s.dtm, *s.tables), callbacks).save(a.pptx);
+        }
+    } catch (const Error &e) {
+        err(e.message());
+        return Failed;
+    }
+    return Ok;
+}
+
 } // namespace
 
 bool exportNeedsWindows(const QStringList &args)
 {
-    return args.contains(QStringLiteral("--chart"));
+    for (const char *drawing : {"--chart", "--pdf", "--rtf", "--all"})
+        if (args.contains(QLatin1String(drawing)))
+            return true;
+    return false;
 }
 
 int cmdExport(const QStringList &args, QTextStream &)
@@ -80,6 +120,12 @@ int cmdExport(const QStringList &args, QTextStream &)
             ok = value(a.chartId);
         else if (arg == QLatin1String("--key"))
             ok = value(a.key);
+        else if (arg == QLatin1String("--pdf"))
+            ok = value(a.pdf);
+        else if (arg == QLatin1String("--rtf"))
+            ok = value(a.rtf);
+        else if (arg == QLatin1String("--all"))
+            a.all = true;
         else if (arg == QLatin1String("--picture"))
             a.picture = true;
         else if (arg.startsWith(QLatin1String("--")))
@@ -93,6 +139,13 @@ int cmdExport(const QStringList &args, QTextStream &)
     }
     if (a.plan.isEmpty())
         return usage(QStringLiteral("export necesita un plan."));
+    const bool planExport = !a.pdf.isEmpty() || !a.rtf.isEmpty() || a.all;
+    if (planExport) {
+        if (!a.tableId.isEmpty() || !a.chartId.isEmpty() || !a.xlsx.isEmpty() || !a.svg.isEmpty() || !a.png.isEmpty()
+            || a.picture || a.all == a.pptx.isEmpty())
+            return usage(QStringLiteral("Use export PLAN --pdf SALIDA.pdf, --rtf SALIDA.rtf o --pptx SALIDA.pptx --all para el plan completo."));
+        return exportPlan(a);
+    }
     const bool tableExport = !a.xlsx.isEmpty();
     const bool chartExport = !a.svg.isEmpty() || !a.png.isEmpty() || !a.pptx.isEmpty();
     if (tableExport == chartExport || (tableExport && a.tableId.isEmpty()) || (chartExport && a.chartId.isEmpty())
