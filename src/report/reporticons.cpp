@@ -28,6 +28,30 @@ void axes(QPainter &p)
     p.drawLine(QPointF(1.5, 14.5), QPointF(14.5, 14.5));
 }
 
+void magnifier(QPainter &p, bool plus)
+{
+    p.setPen(QPen(Ink, 1.4));
+    p.setBrush(QColor(0xe8, 0xf1, 0xfb));
+    p.drawEllipse(QPointF(6.5, 6.5), 4.8, 4.8);
+    p.setPen(QPen(Ink, 2.4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(10.2, 10.2), QPointF(14, 14));
+    p.setPen(QPen(Blue, 1.4));
+    p.drawLine(QPointF(4, 6.5), QPointF(9, 6.5));
+    if (plus)
+        p.drawLine(QPointF(6.5, 4), QPointF(6.5, 9));
+}
+
+// A sheet of paper with a folded corner.
+void sheet(QPainter &p, const QRectF &r)
+{
+    p.setPen(QPen(Ink, 1));
+    p.setBrush(Qt::white);
+    p.drawPolygon(QPolygonF({r.topLeft(), QPointF(r.right() - 3, r.top()), QPointF(r.right(), r.top() + 3), r.bottomRight(), r.bottomLeft()}));
+    p.setPen(QPen(QColor(0xb0, 0xb8, 0xc2), 0.8));
+    for (qreal y = r.top() + 4; y < r.bottom() - 1; y += 2)
+        p.drawLine(QPointF(r.left() + 2, y), QPointF(r.right() - 2, y));
+}
+
 void draw(QPainter &p, ReportIcon which, const QColor &swatch)
 {
     switch (which) {
@@ -270,6 +294,33 @@ void draw(QPainter &p, ReportIcon which, const QColor &swatch)
         p.drawPolygon(QPolygonF({QPointF(2, 13), QPointF(6.5, 7), QPointF(10, 11), QPointF(12, 9), QPointF(14, 13)}));
         p.setBrush(QColor(0xf0, 0xc0, 0x40));
         p.drawEllipse(QPointF(11, 5.5), 1.6, 1.6);
+        break;
+    case ReportIcon::ZoomOut:
+    case ReportIcon::ZoomIn:
+        magnifier(p, which == ReportIcon::ZoomIn);
+        break;
+    case ReportIcon::PageWidth:
+        sheet(p, QRectF(3.5, 1.5, 9, 13));
+        p.setPen(QPen(Blue, 1.4));
+        p.drawLine(QPointF(0.5, 8), QPointF(15.5, 8));
+        p.drawLine(QPointF(0.5, 8), QPointF(3, 5.5));
+        p.drawLine(QPointF(0.5, 8), QPointF(3, 10.5));
+        p.drawLine(QPointF(15.5, 8), QPointF(13, 5.5));
+        p.drawLine(QPointF(15.5, 8), QPointF(13, 10.5));
+        break;
+    case ReportIcon::FullPage:
+        p.setPen(QPen(Blue, 1, Qt::DashLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(0.5, 0.5, 15, 15));
+        sheet(p, QRectF(3.5, 2.5, 9, 11));
+        break;
+    case ReportIcon::PageSetup:
+        sheet(p, QRectF(1.5, 1.5, 9, 13));
+        p.setPen(QPen(Ink, 1));
+        p.setBrush(QColor(0xf0, 0xc0, 0x40));
+        p.drawEllipse(QPointF(11.5, 11.5), 3.5, 3.5);
+        p.setBrush(Qt::white);
+        p.drawEllipse(QPointF(11.5, 11.5), 1.2, 1.2);
         break;
     }
 }

@@ -1,4 +1,6 @@
 #include "treportpanel.h"
+
+#include "exportnames.h"
 #include "folders.h"
 #include "windowhelpers.h"
 
@@ -59,33 +61,9 @@ QDateTime stampOf(const QString &path)
     return info.exists() ? info.lastModified() : QDateTime();
 }
 
-QString withSuffix(QString path, const QString &suffix)
-{
-    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
-        path += QLatin1Char('.') + suffix;
-    return path;
-}
-
 QString documentsFolder()
 {
     return GetDocumentsFolder();
-}
-
-// The folder of the last file exported from the panel, else the documents folder.
-QString exportFolder(const QString &last)
-{
-    return last.isEmpty() ? documentsFolder() : QFileInfo(last).absolutePath();
-}
-
-// A file name made of a caption: no characters that name folders, no blanks at the ends.
-QString fileNameOf(const QString &caption)
-{
-    QString name = caption;
-    for (QChar &ch : name)
-        if (ch == QLatin1Char('/') || ch == QLatin1Char('\\') || ch == QLatin1Char(':'))
-            ch = QLatin1Char('-');
-    name = name.simplified();
-    return name.isEmpty() ? QStringLiteral("Veltaro") : name;
 }
 
 } // namespace

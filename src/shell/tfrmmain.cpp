@@ -5,6 +5,8 @@
 #include "tfrmbuscar.h"
 #include "tfrmchapters.h"
 #include "tfrmoptions.h"
+#include "tfrmpowerpoint.h"
+#include "tfrmreport.h"
 #include "tqvoapp.h"
 #include "ttablesmgr.h"
 #include "utils.h"
@@ -22,6 +24,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrinterInfo>
 #include <QProgressBar>
 #include <QScreen>
 #include <QSettings>
@@ -212,6 +215,11 @@ void TfrmMain::createActions()
     connect(action(QStringLiteral("actCut")), &QAction::triggered, this, [this] { editClipboard("cut"); });
     connect(action(QStringLiteral("actCopy")), &QAction::triggered, this, [this] { editClipboard("copy"); });
     connect(action(QStringLiteral("actPaste")), &QAction::triggered, this, [this] { editClipboard("paste"); });
+    connect(action(QStringLiteral("actPreview")), &QAction::triggered, this, &TfrmMain::actPreviewExecute);
+    connect(action(QStringLiteral("actPrint")), &QAction::triggered, this, &TfrmMain::actPrintExecute);
+    connect(action(QStringLiteral("ExportPDF")), &QAction::triggered, this, &TfrmMain::ExportPDFExecute);
+    connect(action(QStringLiteral("ExportWord")), &QAction::triggered, this, &TfrmMain::ExportWordExecute);
+    connect(action(QStringLiteral("actPowerPoint")), &QAction::triggered, this, &TfrmMain::actPowerPointExecute);
     connect(action(QStringLiteral("actWelcome")), &QAction::triggered, this, [this] { m_app.services().showWelcome(this); });
     connect(action(QStringLiteral("actCheckUpdate")), &QAction::triggered, this, [this] { m_app.services().checkForUpdateNow(this); });
     connect(action(QStringLiteral("actVisitQvo")), &QAction::triggered, this, [this] { m_app.OpenLink(QStringLiteral("qvo")); });
@@ -413,9 +421,14 @@ void TfrmMain::updateActions()
     action(QStringLiteral("actClose"))->setEnabled(open);
     action(QStringLiteral("actSaveAs"))->setEnabled(open);
     action(QStringLiteral("actSave"))->setEnabled(modified);
-    // The plan properties, the report, its printing and exports come with their own windows.
-    for (const char *n : {"actProperties", "actPreview", "actPrint", "ExportPDF", "ExportWord", "actPowerPoint"})
-        action(QString::fromLatin1(n))->setEnabled(false);
+    // The plan properties come with their own window.
+    action(QStringLiteral("actProperties"))->setEnabled(false);
+    // The report is laid out for a printer: preview and printing need one; the files do not.
+    const bool printer = open && printerAvailable();
+    action(QStringLiteral("actPreview"))->setEnabled(printer);
+    action(QStringLiteral("actPrint"))->setEnabled(printer);
+    for (const char *n : {"ExportPDF", "ExportWord", "actPowerPoint"})
+        action(QString::fromLatin1(n))->setEnabled(open);
     action(QStringLiteral("actWelcome"))->setEnabled(m_app.services().hasWelcomeScreen());
     action(QStringLiteral("actCheckUpdate"))->setEnabled(m_app.services().hasUpdateCheck());
     m_treeView->setEnabled(open);
@@ -713,6 +726,90 @@ void TfrmMain::actOptionsExecute()
 {
     TfrmOptions dlg(m_cfg, this);
     dlg.exec();
+}
+
+bool TfrmMain::printerAvailable()
+{
+    if (printerInstalled)
+        return printerInstalled();
+    // Asking the print system takes a moment: the answer is kept for a few seconds.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    if (!m_printerKnown || m_printerChecked.secsTo(now) > 5) {
+        m_hasPrinter = !QPrinterInfo::availablePrinterNames().isEmpty();
+        m_printerKnown = true;
+        m_printerChecked = now;
+    }
+    return m_hasPrinter;
+}
+
+std::unique_ptr<TfrmReport> TfrmMain::PrepareReport()
+{
+    if (!planOpen())
+        return nullptr;
+    bool settled = false;
+    runGuarded(*m_ctx.messages, [&] { settled = settlePendingEdits(*m_dtm); });
+    if (!settled)
+        return nullptr;
+    if (m_currentPanel && !m_currentPanel->CanLeave())
+        return nullptr;
+    auto report = std::make_unique<TfrmReport>(m_ctx, this, m_app.Title());
+    report->printerInstalled = [this] { return printerAvailable(); };
+    if (reportHook)
+        reportHook(*report);
+    return report;
+}
+
+void TfrmMain::runReport(const QString &actionName, const std::function<void(TfrmReport &)> &command)
+{
+    QAction *a = action(actionName);
+    a->setEnabled(false);
+    std::unique_ptr<TfrmReport> report = PrepareReport();
+    if (report)
+        runGuarded(*m_ctx.messages, [&] { command(*report); });
+    report.reset();
+    QApplication::restoreOverrideCursor();
+    updateActions();
+}
+
+void TfrmMain::actPreviewExecute()
+{
+    runReport(QStringLiteral("actPreview"), [](TfrmReport &r) { r.ShowPreview(); });
+}
+
+void TfrmMain::actPrintExecute()
+{
+    runReport(QStringLiteral("actPrint"), [](TfrmReport &r) {
+        r.BuildReport();
+        r.PrintReport();
+    });
+}
+
+void TfrmMain::ExportPDFExecute()
+{
+    runReport(QStringLiteral("ExportPDF"), [](TfrmReport &r) { r.ExportPDF(); });
+}
+
+void TfrmMain::ExportWordExecute()
+{
+    runReport(QStringLiteral("ExportWord"), [](TfrmReport &r) { r.ExportRTF(); });
+}
+
+void TfrmMain::actPowerPointExecute()
+{
+    if (!planOpen() || !m_tables)
+        return;
+    bool settled = false;
+    runGuarded(*m_ctx.messages, [&] { settled = settlePendingEdits(*m_dtm); });
+    if (!settled || (m_currentPanel && !m_currentPanel->CanLeave()))
+        return;
+    runGuarded(*m_ctx.messages, [&] {
+        TfrmPowerPoint dialog(m_ctx, this);
+        if (powerPointHook)
+            powerPointHook(dialog);
+        else
+            dialog.exec();
+    });
+    updateActions();
 }
 
 void TfrmMain::editChapters()

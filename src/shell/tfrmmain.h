@@ -7,6 +7,7 @@
 #include "usermessages.h"
 #include "workspacecontext.h"
 
+#include <QDateTime>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -27,6 +28,7 @@ namespace veltaro {
 
 class TQvoApp;
 class TTablesMgr;
+class TfrmReport;
 
 
 // The program's main window: menus, the toolbar "Principal", the help bar, the navigation tree
@@ -81,6 +83,20 @@ public:
     void actOptionsExecute();
     // Opens the chapter dialog; rebuilds the chapter nodes when chapters were added or deleted.
     void editChapters();
+    // The written report: a report window for one command once pending edits are posted and the
+    // panel on show may be left (a chapter saves its text); none otherwise.
+    std::unique_ptr<TfrmReport> PrepareReport();
+    void actPreviewExecute();
+    void actPrintExecute();
+    void ExportPDFExecute();
+    void ExportWordExecute();
+    void actPowerPointExecute();
+    // Whether a printer is installed (asked again at most every few seconds); tests replace it.
+    std::function<bool()> printerInstalled;
+    // Called with every report window before its command runs (tests set its dialogs).
+    std::function<void(TfrmReport &)> reportHook;
+    // Called with the presentation dialog instead of showing it (tests).
+    std::function<void(class TfrmPowerPoint &)> powerPointHook;
 
     TEmptyPanel *CurrentPanel() const { return m_currentPanel; }
     TLeftPanel *treeController() const { return m_tree.get(); }
@@ -156,6 +172,9 @@ private:
     bool saveGuarded(const std::function<bool()> &save);
     void openHelpTopic(int context);
     void editClipboard(const char *slot);
+    // Runs a report command with its action disabled; the report window goes afterwards.
+    void runReport(const QString &actionName, const std::function<void(TfrmReport &)> &command);
+    bool printerAvailable();
 
     TQvoApp &m_app;
     TConfig m_cfg;
@@ -184,6 +203,9 @@ private:
     QString m_startupFile;
     bool m_startNew = false;
     QString m_lastStatus = QStringLiteral("Bienvenido");
+    bool m_printerKnown = false;
+    bool m_hasPrinter = false;
+    QDateTime m_printerChecked;
 
     QHash<QString, QAction *> m_actions;
     QMenu *m_recentMenu = nullptr;

@@ -1,16 +1,21 @@
 // A new user's first hour, scripted: the program starts on a copy of the sample plan, every node
-// of the tree is shown, a price is changed and the income statement follows, the plan is saved,
-// closed and opened again with the change in it. Nothing may fail on the way: no error box, no
-// node that cannot be shown.
+// of the tree is shown, a price is changed and the income statement follows, the written plan is
+// previewed and exported as a PDF file, the plan is saved, closed and opened again with the
+// change in it. Nothing may fail on the way: no error box, no node that cannot be shown.
 //
-// With VELTARO_SCREENSHOT_DIR set, a picture of the window is written for every node (run it
-// under Xvfb for pictures with a real window system: scripts/first-hour.sh).
+// With VELTARO_SCREENSHOT_DIR set, a picture of the window is written for every node and of the
+// preview at its first pages (run it under Xvfb for pictures with a real window system:
+// scripts/first-hour.sh).
 
+#include "documentreaders.h"
 #include "mainfixture.h"
+#include "tfrmreport.h"
 #include "ttablesmgr.h"
 #include "tresulttable.h"
 
+#include <QAction>
 #include <QTest>
+#include <QTimer>
 
 using namespace veltaro;
 using namespace veltaro::test;
@@ -105,6 +110,34 @@ void TestFirstHour::walkEditSaveReopen()
     precio.post();
     const Money after = firstYearSales(mgr);
     QVERIFY2(after > before, qPrintable(after.toString() + QStringLiteral(" <= ") + before.toString()));
+
+    // The written plan: the preview, page by page, then the PDF file from the main window.
+    f.main->printerInstalled = [] { return true; };
+    f.main->refreshActions();
+    int previewPages = 0;
+    f.main->reportHook = [&](TfrmReport &r) {
+        QTimer::singleShot(0, &r, [&] {
+            QVERIFY(QTest::qWaitForWindowExposed(&r));
+            previewPages = r.report().pageCount();
+            r.fitPage();
+            for (int page : {1, 2, previewPages - 1}) {
+                r.goToPage(page);
+                QTest::qWait(100);
+                if (!shots.isEmpty())
+                    r.grab().save(QDir(shots).filePath(QStringLiteral("preview_%1.png").arg(page, 2, 10, QLatin1Char('0'))));
+            }
+            r.action(QStringLiteral("actClose"))->trigger();
+        });
+    };
+    f.main->action(QStringLiteral("actPreview"))->trigger();
+    QVERIFY(previewPages > 20);
+    QVERIFY(f.main->action(QStringLiteral("actPreview"))->isEnabled());
+    const QString pdf = f.dir.filePath(QStringLiteral("Mi tienda.pdf"));
+    f.main->reportHook = [&](TfrmReport &r) { r.askSaveFile = [&](const QString &, const QString &) { return pdf; }; };
+    f.main->action(QStringLiteral("ExportPDF"))->trigger();
+    QCOMPARE(pdfInfo(pdf).value(QStringLiteral("Pages")).toInt(), previewPages);
+    QVERIFY(pdfText(pdf, 1).contains(QStringLiteral("Qvo Moda")));
+    QVERIFY2(f.rec.boxes.isEmpty(), qPrintable(f.rec.boxes.isEmpty() ? QString() : f.rec.boxes.first().main));
 
     // Saved, closed and opened again: the change is there.
     QVERIFY(f.main->actSaveExecute());

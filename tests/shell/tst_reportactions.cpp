@@ -1,0 +1,89 @@
+// The main window's report commands: "Vista preliminar", "Imprimir", "PDF", "Word" and
+// "PowerPoint", enabled by their rules, each on the plan as it stands (pending edits posted).
+
+#include "documentreaders.h"
+#include "mainfixture.h"
+#include "tfrmpowerpoint.h"
+#include "tfrmreport.h"
+
+#include <QAction>
+#include <QtTest>
+
+using namespace veltaro;
+using namespace veltaro::test;
+
+class TestReportActions : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void enabledByTheirRules_data();
+    void enabledByTheirRules();
+    void pdfOfThePlanAsEdited();
+    void presentationFromTheMainWindow();
+};
+
+void TestReportActions::enabledByTheirRules_data()
+{
+    QTest::addColumn<bool>("open");
+    QTest::addColumn<bool>("printer");
+    QTest::newRow("no plan") << false << true;
+    QTest::newRow("plan and printer") << true << true;
+    QTest::newRow("plan without printer") << true << false;
+}
+
+void TestReportActions::enabledByTheirRules()
+{
+    QFETCH(bool, open);
+    QFETCH(bool, printer);
+    MainFixture f;
+    f.main->printerInstalled = [printer] { return printer; };
+    if (open)
+        f.main->OpenRecent(f.planCopy(QStringLiteral("plan.vtx")));
+    f.main->refreshActions();
+    auto enabled = [&](const char *name) { return f.main->action(QString::fromLatin1(name))->isEnabled(); };
+    QCOMPARE(enabled("actPreview"), open && printer);
+    QCOMPARE(enabled("actPrint"), open && printer);
+    QCOMPARE(enabled("ExportPDF"), open);
+    QCOMPARE(enabled("ExportWord"), open);
+    QCOMPARE(enabled("actPowerPoint"), open);
+}
+
+void TestReportActions::pdfOfThePlanAsEdited()
+{
+    MainFixture f;
+    f.main->printerInstalled = [] { return true; };
+    f.main->OpenRecent(f.planCopy(QStringLiteral("plan.vtx")));
+    QVERIFY(f.file->IsOpen());
+    // An edit still pending goes into the report.
+    PlanTable &e = *f.dtm->tblEmpresa;
+    e.edit();
+    e.field(QStringLiteral("Título")).setValue(QStringLiteral("Plan recién titulado"));
+    const QString pdf = f.dir.filePath(QStringLiteral("informe.pdf"));
+    f.main->reportHook = [&](TfrmReport &r) { r.askSaveFile = [&](const QString &, const QString &) { return pdf; }; };
+    f.main->action(QStringLiteral("ExportPDF"))->trigger();
+    QVERIFY(!e.isEditing());
+    QCOMPARE(pdfInfo(pdf).value(QStringLiteral("Title")), QStringLiteral("Plan recién titulado"));
+    QVERIFY(f.main->action(QStringLiteral("ExportPDF"))->isEnabled());
+    QVERIFY(f.main->statusText().contains(QStringLiteral("informe.pdf")));
+}
+
+void TestReportActions::presentationFromTheMainWindow()
+{
+    MainFixture f;
+    f.main->OpenRecent(f.planCopy(QStringLiteral("plan.vtx")));
+    const QString pptx = f.dir.filePath(QStringLiteral("plan.pptx"));
+    bool shown = false;
+    f.main->powerPointHook = [&](TfrmPowerPoint &d) {
+        shown = true;
+        d.askSaveFile = [&](const QString &, const QString &) { return pptx; };
+        QVERIFY(d.ExportPresentation());
+    };
+    f.main->action(QStringLiteral("actPowerPoint"))->trigger();
+    QVERIFY(shown);
+    QVERIFY(QFile::exists(pptx));
+    QCOMPARE(f.opened, QStringList{pptx});
+}
+
+QTEST_MAIN(TestReportActions)
+#include "tst_reportactions.moc"
