@@ -1,6 +1,7 @@
 #include "treportpanel.h"
 
 #include "exportnames.h"
+#include "ttableview.h"
 #include "folders.h"
 #include "windowhelpers.h"
 
@@ -32,6 +33,7 @@
 #include <QLegend>
 #include <QMenu>
 #include <QMimeData>
+#include <QTextDocument>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStackedWidget>
@@ -82,8 +84,12 @@ TReportPanel::TReportPanel(WorkspaceContext &ctx, QList<int> tables, QString cap
     m_text->setOpenLinks(false);
     m_text->setLineWrapMode(QTextEdit::NoWrap);
     m_text->document()->setDocumentMargin(16);
+    // Tables on screen are an item view that paints only the cells in sight; the rich-text
+    // rendering is for printing, copying and the files.
+    m_tableView = new TTableView(m_stack);
     m_chartView = new TChartView(m_stack);
     m_stack->addWidget(m_text);
+    m_stack->addWidget(m_tableView);
     m_stack->addWidget(m_chartView);
     auto *lay = new QVBoxLayout(contentArea());
     lay->setContentsMargins(0, 0, 0, 0);
@@ -303,7 +309,7 @@ void TReportPanel::buildContextMenu()
     connect(action(QStringLiteral("ctxPrint")), &QAction::triggered, this, [this] { guarded([&] { print(); }); });
     connect(action(QStringLiteral("ctxExcel")), &QAction::triggered, this, [this] { guarded([&] { exportExcel(); }); });
     connect(action(QStringLiteral("ctxPowerPoint")), &QAction::triggered, this, [this] { guarded([&] { exportPowerPoint(); }); });
-    for (QWidget *view : {static_cast<QWidget *>(m_text), static_cast<QWidget *>(m_chartView)}) {
+    for (QWidget *view : {static_cast<QWidget *>(m_text), static_cast<QWidget *>(m_tableView), static_cast<QWidget *>(m_chartView)}) {
         view->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint &at) {
             updateActions();
@@ -510,11 +516,8 @@ void TReportPanel::drawTable(TResultTable &table)
         showNoData();
         return;
     }
-    m_text->clear();
-    QTextCursor cursor(m_text->document());
-    InsertTable(table, cursor);
-    m_text->moveCursor(QTextCursor::Start);
-    m_stack->setCurrentWidget(m_text);
+    m_tableView->showTable(table);
+    m_stack->setCurrentWidget(m_tableView);
     if (isSchedule(table.Id()))
         m_tabBar->setTabText(m_tabBar->currentIndex(), table.GetTitle(false));
 }
@@ -843,8 +846,14 @@ void TReportPanel::copy()
     if (!currentTable())
         return;
     if (!currentIsChart()) {
-        m_text->selectAll();
-        m_text->copy();
+        // The formatted table for word processors and spreadsheets, its texts for plain editors.
+        QTextDocument doc;
+        QTextCursor cursor(&doc);
+        InsertTable(*currentTable(), cursor);
+        auto *data = new QMimeData;
+        data->setHtml(doc.toHtml());
+        data->setText(m_tableView->tableModel()->plainText());
+        QApplication::clipboard()->setMimeData(data);
         return;
     }
     const QSize size = chart()->size().isEmpty() ? DocumentChartSize : chart()->size().toSize();

@@ -25,6 +25,8 @@ class QToolBar;
 
 namespace veltaro {
 
+class TTableView;
+
 class TChartView;
 class TResultTable;
 class TTableConfig;
@@ -67,7 +69,9 @@ public:
     const QList<ShowInfo> &tabs() const { return m_tabs; }
     int currentTab() const;
     QTabBar *tabBar() const { return m_tabBar; }
+    // "Sin datos" when the current view has nothing to show.
     QTextBrowser *textView() const { return m_text; }
+    TTableView *tableView() const { return m_tableView; }
     TChartView *chartView() const { return m_chartView; }
     QChart *chart() const;
     QToolBar *reportBar() const { return m_reportBar; }
@@ -154,6 +158,7 @@ private:
     QTabBar *m_tabBar;
     QStackedWidget *m_stack;
     QTextBrowser *m_text;
+    TTableView *m_tableView;
     TChartView *m_chartView;
     QToolBar *m_reportBar = nullptr;
     QToolBar *m_chartBar = nullptr;

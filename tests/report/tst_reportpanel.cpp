@@ -7,6 +7,7 @@
 #include "tchartview.h"
 #include "tfrmconfigchart.h"
 #include "treportpanel.h"
+#include "ttableview.h"
 #include "trptcashpanel.h"
 #include "trptsalespanel.h"
 #include "ttableconfig.h"
@@ -261,7 +262,9 @@ void TestReportPanel::depreciationTabsTakeTheirCaptions()
         QCOMPARE(t->Id(), 30);
         QCOMPARE(panel.tabBar()->tabText(i), t->GetTitle(false));
         // The view holds that schedule, named by its investment.
-        QCOMPARE(findTableItems(*panel.textView()->document(), TableItemName(*t)).size(), 1);
+        TResultTableModel expected;
+        expected.setTable(*t);
+        QCOMPARE(panel.tableView()->tableModel()->plainText(), expected.plainText());
     }
     panel.HidePanel();
 }
@@ -294,10 +297,10 @@ void TestReportPanel::empresaChangeRedrawsTheView()
     Fixture f;
     TReportPanel panel(f.ctx, {7, 12}, QStringLiteral("Cuenta de Resultados"));
     panel.ShowIn(&f.host);
-    QVERIFY(panel.textView()->toPlainText().contains(QStringLiteral("2027")));
+    QVERIFY(panel.tableView()->tableModel()->plainText().contains(QStringLiteral("2027")));
     f.setEmpresa(QStringLiteral("Año"), 2031);
     QVERIFY(f.mgr.Calculated());
-    const QString text = panel.textView()->toPlainText();
+    const QString text = panel.tableView()->tableModel()->plainText();
     QVERIFY2(text.contains(QStringLiteral("2031")) && !text.contains(QStringLiteral("2027")), qPrintable(text));
     panel.HidePanel();
     // A hidden panel leaves the recalculation to its next show.
@@ -312,19 +315,29 @@ void TestReportPanel::tableFormatting()
     panel.ShowIn(&f.host);
     TTableConfig &cfg = panel.currentTable()->GetConfig();
     f.plan.dtm().SetModified(false);
+    TResultTableModel &shown = *panel.tableView()->tableModel();
     panel.action(QStringLiteral("actGridLines"))->trigger();
     QCOMPARE(cfg.Borders(), false);
+    QVERIFY(!shown.grid());
     QVERIFY(f.plan.dtm().Modified());
     panel.action(QStringLiteral("actTitle"))->trigger();
     QCOMPARE(panel.action(QStringLiteral("actTitle"))->isChecked(), cfg.ShowTitle());
     const bool title = cfg.ShowTitle();
-    QCOMPARE(findTableItems(*panel.textView()->document(), QStringLiteral("Tabla7")).value(0)->rows(),
-             panel.currentTable()->RowCount() + (title ? 1 : 0));
+    QCOMPARE(shown.rowCount(), panel.currentTable()->RowCount() + (title ? 1 : 0));
+    // The caption spans the first row.
+    QCOMPARE(panel.tableView()->columnSpan(0, 0), title ? shown.columnCount() : 1);
     panel.action(QStringLiteral("actFixedWidth"))->trigger();
     QCOMPARE(cfg.AutoWidth(), false);
+    // Fixed widths are the table's own, the cell padding and the grid line besides.
+    for (int c = 0; c < shown.columnCount(); ++c)
+        QCOMPARE(panel.tableView()->columnWidth(c) - shown.columnWidth(c), 0);
+    QCOMPARE(shown.columnWidth(1) - shown.columnWidth(0), panel.currentTable()->GetColWidth(1) - panel.currentTable()->GetColWidth(0));
     panel.askColor = [](const QColor &, const QString &) { return std::optional<QColor>(QColor(0x12, 0x34, 0x56)); };
     panel.action(QStringLiteral("actColorTotal"))->trigger();
     QCOMPARE(cfg.ColorTotal(), 0x563412);
+    // The header row is drawn in the colour of header and total lines.
+    const int header = title ? 1 : 0;
+    QCOMPARE(shown.data(shown.index(header, 1), Qt::BackgroundRole).value<QColor>(), QColor(0x12, 0x34, 0x56));
     panel.askFont = [](const QFont &current, const QString &title) {
         QFont f = current;
         f.setPointSize(title == QLatin1String("Subtotales") ? 11 : 10);
