@@ -7,6 +7,7 @@
 #include "tfrmoptions.h"
 #include "tfrmpowerpoint.h"
 #include "tfrmreport.h"
+#include "tnewplan.h"
 #include "tqvoapp.h"
 #include "ttablesmgr.h"
 #include "utils.h"
@@ -669,15 +670,19 @@ void TfrmMain::actNewExecute()
 {
     if (!m_file || !CanClosePlan())
         return;
+    bool created = false;
     runGuarded(*m_ctx.messages, [&] {
         m_file->ClosePlan();
         UpdateCaption(QString());
-        if (m_file->NewPlan()) {
+        created = m_file->NewPlan();
+        if (created)
             UpdateCaption(QStringLiteral("Defecto"));
-            // The new-plan wizard ("ShowWizard") comes with its own window.
-        }
     });
     updateActions();
+    if (created && m_cfg.ReadUser(QStringLiteral("ShowWizard"), true).toBool()) {
+        runGuarded(*m_ctx.messages, [&] { ShowNewPlanWizard(m_ctx, this); });
+        updateActions();
+    }
 }
 
 void TfrmMain::actOpenExecute()

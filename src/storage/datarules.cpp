@@ -240,6 +240,42 @@ void DataRules::attachFieldChecks()
                 refuse(QStringLiteral("Porcentaje demasiado grande"));
         });
     }
+    attachCompanyChecks();
+}
+
+// The plan's calendar and tax rates. Month names, year headings and the planner work with
+// years of four digits; a tax rate below zero would turn every tax into a refund.
+void DataRules::attachCompanyChecks()
+{
+    PlanTable &e = *m_dtm.tblEmpresa;
+    e.field(QStringLiteral("Año")).onValidate.add([this](Field &, const QVariant &v) {
+        if (!v.isNull() && (v.toInt() < MinPlanYear || v.toInt() > MaxPlanYear))
+            refuse(QStringLiteral("El año %1 no es válido: el plan debe empezar entre el año %2 y el %3.")
+                       .arg(v.toInt()).arg(MinPlanYear).arg(MaxPlanYear));
+    });
+    e.field(QStringLiteral("Mes")).onValidate.add([this](Field &, const QVariant &v) {
+        if (!v.isNull() && (v.toInt() < 1 || v.toInt() > 12))
+            refuse(QStringLiteral("El mes de inicio debe ser un número de 1 a 12."));
+    });
+    e.field(QStringLiteral("AñosPlan")).onValidate.add([this](Field &, const QVariant &v) {
+        if (!v.isNull() && (v.toInt() < 3 || v.toInt() > 5))
+            refuse(QStringLiteral("El plan puede calcularse a 3, 4 o 5 años, no a %1.").arg(v.toInt()));
+    });
+    const bool mexico = m_dtm.country() == Country::MX;
+    const QList<QPair<const char *, QString>> rates = {
+        {"IVA", QStringLiteral("El tipo de IVA")},
+        {"ImpuestoSociedad", mexico ? QStringLiteral("El tipo del impuesto sobre la renta")
+                                    : QStringLiteral("El tipo del impuesto de sociedades")},
+        {"IRPF", mexico ? QStringLiteral("La retención de ISR sobre salarios") : QStringLiteral("La retención de IRPF")},
+        {"SSEmpresa", QStringLiteral("La Seguridad Social a cargo de la empresa")},
+        {"GastosFinancieros", QStringLiteral("El tipo de los gastos financieros")},
+    };
+    for (const auto &[name, what] : rates) {
+        e.field(s(name)).onValidate.add([this, what](Field &, const QVariant &v) {
+            if (!v.isNull() && v.toDouble() < 0)
+                refuse(QStringLiteral("%1 no puede ser negativo.").arg(what));
+        });
+    }
 }
 
 void DataRules::attachBeforePost()

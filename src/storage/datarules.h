@@ -32,6 +32,10 @@ class DataRules
 {
 public:
     explicit DataRules(Tdtm &dtm);
+
+    // The years a plan may start in.
+    static constexpr int MinPlanYear = 1900;
+    static constexpr int MaxPlanYear = 2100;
     DataRules(const DataRules &) = delete;
     DataRules &operator=(const DataRules &) = delete;
 
@@ -62,6 +66,7 @@ private:
     void attachDefaults();
     void attachBeforeInsert();
     void attachFieldChecks();
+    void attachCompanyChecks();
     void attachBeforePost();
     void attachAfterPost();
     void attachDeletes();

@@ -122,6 +122,75 @@ QString MoneyField::valueText() const
     return text();
 }
 
+SpinField::SpinField(const QLocale &locale, int decimals, QWidget *parent)
+    : QAbstractSpinBox(parent), m_locale(locale), m_decimals(decimals)
+{
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+    setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
+    setKeyboardTracking(true);
+}
+
+QString SpinField::format(double value) const
+{
+    QString s = m_locale.toString(value, 'f', m_decimals);
+    s.remove(m_locale.groupSeparator());
+    return s;
+}
+
+void SpinField::setValue(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull()) {
+        lineEdit()->clear();
+        return;
+    }
+    bool ok = false;
+    const double d = value.toDouble(&ok);
+    lineEdit()->setText(ok ? format(d) : value.toString());
+    // What is typed next replaces the number shown.
+    lineEdit()->selectAll();
+}
+
+void SpinField::setText(const QString &text)
+{
+    lineEdit()->setText(text);
+}
+
+QString SpinField::valueText() const
+{
+    return lineEdit()->text();
+}
+
+void SpinField::stepBy(int steps)
+{
+    QString t = lineEdit()->text().trimmed();
+    t.remove(m_locale.groupSeparator());
+    t.remove(QLatin1Char('%'));
+    bool ok = t.isEmpty();
+    double d = t.isEmpty() ? 0 : m_locale.toDouble(t.trimmed(), &ok);
+    if (!ok)
+        d = QLocale::c().toDouble(t.trimmed(), &ok);
+    // Text that is not a number is left for the field to judge, not replaced.
+    if (!ok)
+        return;
+    lineEdit()->setText(format(d + steps));
+    lineEdit()->selectAll();
+}
+
+QValidator::State SpinField::validate(QString &, int &) const
+{
+    return QValidator::Acceptable;
+}
+
+void SpinField::fixup(QString &) const
+{
+}
+
+QAbstractSpinBox::StepEnabled SpinField::stepEnabled() const
+{
+    return StepUpEnabled | StepDownEnabled;
+}
+
 PercentField::PercentField(QWidget *parent) : QDoubleSpinBox(parent)
 {
     setDecimals(2);

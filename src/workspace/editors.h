@@ -3,10 +3,12 @@
 #include "planperiod.h"
 #include "tcc.h"
 
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QLocale>
+#include <QVariant>
 
 namespace veltaro {
 
@@ -42,6 +44,36 @@ public:
 
 private:
     QLocale m_locale;
+};
+
+// A number editor with spin arrows. It never refuses a keystroke and never bends what was
+// typed to a range of its own: the text goes to the field as typed, and the field and the data
+// rules accept it or refuse it with their message. The arrows, the Up and Down keys and the
+// wheel step the number shown by one.
+class SpinField : public QAbstractSpinBox
+{
+    Q_OBJECT
+
+public:
+    SpinField(const QLocale &locale, int decimals, QWidget *parent = nullptr);
+
+    void setValue(const QVariant &value);
+    // The text as typed (without grouping added or digits dropped).
+    QString valueText() const;
+    void setText(const QString &text);
+    int decimals() const { return m_decimals; }
+
+    void stepBy(int steps) override;
+    QValidator::State validate(QString &input, int &pos) const override;
+    void fixup(QString &input) const override;
+
+protected:
+    StepEnabled stepEnabled() const override;
+
+private:
+    QString format(double value) const;
+    QLocale m_locale;
+    int m_decimals;
 };
 
 // The percentage editor: a spin box shown as "##0.00 %".

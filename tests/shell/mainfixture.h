@@ -41,6 +41,8 @@ struct MainFixture
         file->setTemplatePath(TestPlan::templatePath());
         main->attach(dtm.get(), file.get());
         main->resize(1200, 800);
+        // The new-plan wizard is a modal window of its own; the tests that want it turn it on.
+        main->config().WriteUser(QStringLiteral("ShowWizard"), false);
     }
     ~MainFixture()
     {

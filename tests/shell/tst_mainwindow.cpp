@@ -481,6 +481,7 @@ void TestMainWindow::everyHelpTopicHasAPage()
 void TestMainWindow::optionsDialogStoresOnlyOnAccept()
 {
     MainFixture f;
+    f.main->config().WriteUser(QStringLiteral("ShowWizard"), true);
     {
         TfrmOptions dlg(f.main->config());
         QVERIFY(dlg.startupCheck()->isChecked());
