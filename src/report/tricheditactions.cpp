@@ -280,6 +280,18 @@ void TRichEditActions::fillFormatBar(QToolBar &bar)
     bar.addAction(action(QStringLiteral("actFont")));
 }
 
+void TRichEditActions::fillHeaderFooterBar(QToolBar &bar)
+{
+    bar.setToolButtonStyle(Qt::ToolButtonIconOnly);
+    for (const char *n : {"actBold", "actItalic", "actUnderline"})
+        bar.addAction(action(QString::fromLatin1(n)));
+    bar.addSeparator();
+    for (const char *n : {"actAlignCenter", "actAlignLeft", "actAlignRight"})
+        bar.addAction(action(QString::fromLatin1(n)));
+    bar.addSeparator();
+    bar.addAction(action(QStringLiteral("actTextColor")));
+}
+
 void TRichEditActions::fillParagraphBar(QToolBar &bar)
 {
     bar.setToolButtonStyle(Qt::ToolButtonIconOnly);

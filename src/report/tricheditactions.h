@@ -48,6 +48,9 @@ public:
     void fillParagraphBar(QToolBar &bar);
     void fillEditBar(QToolBar &bar);
     void fillTableBar(QToolBar &bar);
+    // The short "Formato" bar of the page header and footer: bold, italic, underline, the
+    // alignments and the text colour.
+    void fillHeaderFooterBar(QToolBar &bar);
 
     // Commands (also reached through the actions).
     void applyFontName(const QString &family);

@@ -6,6 +6,7 @@
 #include "tfrmchapters.h"
 #include "tfrmoptions.h"
 #include "tfrmpowerpoint.h"
+#include "tfrmproperties.h"
 #include "tfrmreport.h"
 #include "tnewplan.h"
 #include "tqvoapp.h"
@@ -212,6 +213,7 @@ void TfrmMain::createActions()
     connect(action(QStringLiteral("actHelp")), &QAction::triggered, this, &TfrmMain::actHelpExecute);
     connect(action(QStringLiteral("actHelpIndex")), &QAction::triggered, this, [this] { openHelpTopic(0); });
     connect(action(QStringLiteral("actOptions")), &QAction::triggered, this, &TfrmMain::actOptionsExecute);
+    connect(action(QStringLiteral("actProperties")), &QAction::triggered, this, &TfrmMain::actPropertiesExecute);
     connect(action(QStringLiteral("actExit")), &QAction::triggered, this, &QWidget::close);
     connect(action(QStringLiteral("actCut")), &QAction::triggered, this, [this] { editClipboard("cut"); });
     connect(action(QStringLiteral("actCopy")), &QAction::triggered, this, [this] { editClipboard("copy"); });
@@ -422,8 +424,7 @@ void TfrmMain::updateActions()
     action(QStringLiteral("actClose"))->setEnabled(open);
     action(QStringLiteral("actSaveAs"))->setEnabled(open);
     action(QStringLiteral("actSave"))->setEnabled(modified);
-    // The plan properties come with their own window.
-    action(QStringLiteral("actProperties"))->setEnabled(false);
+    action(QStringLiteral("actProperties"))->setEnabled(open);
     // The report is laid out for a printer: preview and printing need one; the files do not.
     const bool printer = open && printerAvailable();
     action(QStringLiteral("actPreview"))->setEnabled(printer);
@@ -683,6 +684,21 @@ void TfrmMain::actNewExecute()
         runGuarded(*m_ctx.messages, [&] { ShowNewPlanWizard(m_ctx, this); });
         updateActions();
     }
+}
+
+void TfrmMain::actPropertiesExecute()
+{
+    if (!planOpen())
+        return;
+    bool settled = false;
+    runGuarded(*m_ctx.messages, [&] { settled = settlePendingEdits(*m_dtm); });
+    if (!settled)
+        return;
+    runGuarded(*m_ctx.messages, [&] {
+        TfrmProperties dlg(m_ctx, this);
+        dlg.exec();
+    });
+    updateActions();
 }
 
 void TfrmMain::actOpenExecute()

@@ -81,6 +81,8 @@ public:
     void actCloseExecute();
     void actHelpExecute();
     void actOptionsExecute();
+    // The plan properties dialog over the open plan.
+    void actPropertiesExecute();
     // Opens the chapter dialog; rebuilds the chapter nodes when chapters were added or deleted.
     void editChapters();
     // The written report: a report window for one command once pending edits are posted and the
