@@ -608,6 +608,17 @@ void TestProperties::screenshots()
     dlg.okButton()->click();
     QTest::qWait(100);
     dlg.grab().save(folder + QStringLiteral("/properties-refused.png"));
+    dlg.reject();
+
+    // The tabs that differ with the Mexican rules.
+    Fixture mx(Country::MX);
+    TfrmProperties m(mx.ctx);
+    m.show();
+    for (int t : {2, 3}) {
+        m.tabs()->setCurrentIndex(t);
+        QTest::qWait(100);
+        m.grab().save(QStringLiteral("%1/properties-mx-%2.png").arg(folder).arg(t + 1));
+    }
 }
 
 QTEST_MAIN(TestProperties)

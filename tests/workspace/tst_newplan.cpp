@@ -24,12 +24,23 @@ namespace {
 
 // A new plan from the template with the wizard's context; refusals go to the wizard's own
 // message line while it is open (the recording help bar otherwise).
+// A new plan from the template. A Mexican plan is the template's database stamped with the
+// Mexican format and opened by a Mexican data module.
 struct WizardFixture
 {
-    explicit WizardFixture(Country country = Country::ES) : plan(country)
+    explicit WizardFixture(Country country = Country::ES)
     {
         plan.newPlan();
-        ctx.dtm = plan.dtm.get();
+        dtmp = plan.dtm.get();
+        if (country == Country::MX) {
+            plan.dtm->execSql(QStringLiteral("UPDATE \"Versión\" SET \"Archivo\" = '3.4.1'"));
+            const QString work = plan.file->WorkFileName();
+            plan.dtm->Disconnect();
+            mexican = std::make_unique<Tdtm>(Country::MX, plan.messages);
+            mexican->Connect(work);
+            dtmp = mexican.get();
+        }
+        ctx.dtm = dtmp;
         ctx.messages = &plan.messages;
         TNewPlan::today = [] { return QDate(2025, 6, 15); };
     }
@@ -37,11 +48,15 @@ struct WizardFixture
     {
         TNewPlan::today = [] { return QDate::currentDate(); };
         TNewPlan::execHook = nullptr;
+        if (mexican)
+            mexican->Disconnect();
     }
-    Tdtm &dtm() { return *plan.dtm; }
-    Field &empresa(const char *field) { return plan.dtm->tblEmpresa->field(QString::fromUtf8(field)); }
+    Tdtm &dtm() { return *dtmp; }
+    Field &empresa(const char *field) { return dtmp->tblEmpresa->field(QString::fromUtf8(field)); }
 
     TestPlan plan;
+    std::unique_ptr<Tdtm> mexican;
+    Tdtm *dtmp = nullptr;
     WorkspaceContext ctx;
 };
 
@@ -640,6 +655,9 @@ void TestNewPlan::mexicanWizardOffersNoStaffRates()
         QCOMPARE(w.socialSecurityEdit()->isVisibleTo(w.page(TNewPlan::Salaries)), offered);
         QCOMPARE(w.withholdingEdit()->isVisibleTo(w.page(TNewPlan::Taxes)), offered);
         QVERIFY(w.extraPaysEdit()->isVisibleTo(w.page(TNewPlan::Salaries)));
+        // The pages show the plan's own values in either variant.
+        QCOMPARE(w.extraPaysEdit()->valueText(), f.empresa("PagasExtra").asString());
+        QVERIFY(!w.extraPaysEdit()->valueText().isEmpty());
     }
 }
 
@@ -674,6 +692,16 @@ void TestNewPlan::screenshots()
     w.Next();
     QTest::qWait(50);
     w.grab().save(folder + QStringLiteral("/wizard-refused.png"));
+
+    // The pages that differ with the Mexican rules.
+    WizardFixture mx(Country::MX);
+    TNewPlan m(mx.ctx);
+    m.show();
+    for (int p : {int(TNewPlan::Salaries), int(TNewPlan::Taxes)}) {
+        m.goToPage(p);
+        QTest::qWait(50);
+        m.grab().save(QStringLiteral("%1/wizard-mx-%2.png").arg(folder).arg(p + 1, 2, 10, QLatin1Char('0')));
+    }
 }
 
 QTEST_MAIN(TestNewPlan)
