@@ -4,6 +4,7 @@
 #include "documentformat.h"
 #include "fieldbinder.h"
 #include "planstyle.h"
+#include "reportdocument.h"
 #include "tablecatalogue.h"
 #include "testplan.h"
 #include "tfrmproperties.h"
@@ -403,6 +404,22 @@ void TestProperties::headerAndFooter()
     }
     QCOMPARE(storedText(f.empresa("Pie")), QStringLiteral("Página"));
     QCOMPARE(storedText(f.empresa("Encabezado")), QStringLiteral("Bicicletas Ruiz — plan 2026"));
+
+    // The report lays out the plan with what the dialog stored: its margins, and the header and
+    // footer read back without a complaint.
+    {
+        TfrmProperties dlg(f.ctx);
+        dlg.marginBox(0)->setValue(35);
+        dlg.marginBox(3)->setValue(12);
+        dlg.okButton()->click();
+    }
+    const ReportSettings settings = ReportSettings::read(f.dtm());
+    QCOMPARE(settings.marginLeft, 35);
+    QCOMPARE(settings.marginBottom, 12);
+    QVERIFY(!settings.autoBands);
+    TReportDocument report(f.dtm(), *f.tables);
+    report.build(QPageSize(QPageSize::A4), QPageLayout::Portrait);
+    QCOMPARE(report.warnings(), QStringList());
 }
 
 void TestProperties::automaticHeaderDisablesTheEditors()
