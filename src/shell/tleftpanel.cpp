@@ -257,9 +257,9 @@ void TLeftPanel::RefreshYearCaptions()
 
 void TLeftPanel::RenameChapterNode(const TNotifySender &sender)
 {
-    PlanTable *t = sender.table ? sender.table : m_ctx.dtm->tblCapitulo;
-    const int id = t->field(QStringLiteral("IdCapítulo")).asInt();
-    const QString title = t->field(QStringLiteral("Título")).asString();
+    // Told after the commit: the chapter and its title come with the notice.
+    const qint64 id = sender.key;
+    const QString title = sender.value.toString();
     for (QTreeWidgetItemIterator it(m_tree); *it; ++it) {
         TNodeInfo *r = recordOf(*it);
         if (r && r->Kind != NodeKind::Group && r->ChapterId == id && id != 0) {

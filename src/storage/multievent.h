@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QVariant>
+
 #include <functional>
 #include <type_traits>
 #include <vector>
@@ -10,22 +12,30 @@ class Field;
 class PlanTable;
 
 // What a listener is told: the table object that was posted (table listeners), or the field
-// object whose value changed (field listeners; then table is the field's table).
+// object whose value changed (field listeners; then table is the field's table); the key of the
+// row posted, and for a field its new value. A listener told after the commit reads key and
+// value from here: the table's current row may have moved on since.
 struct TNotifySender
 {
     PlanTable *table = nullptr;
     Field *field = nullptr;
+    qint64 key = 0;
+    QVariant value;
 };
 
 // A listener: a callback and the owner it is called with. Two listeners are equal when both
 // the callback and the owner are the same, which is what removing a listener relies on.
 //
-// Make one from a member function of the owner; the function takes the sender or nothing:
+// Make one from a member function of the owner; the function takes the sender or nothing.
+// A view listens to a table or a field and is told after the change is committed:
 //
+//     dtm.AddTableListener(*dtm.tblGasto, TListener::of<&TMyPanel::expensesChanged>(this));
 //     dtm.AddFieldListener(dtm.tblEmpresa->field(QStringLiteral("AñosPlan")),
 //                          TListener::of<&TLeftPanel::yearsChanged>(this));
 //     ...
-//     dtm.RemoveListeners(TListener::of<&TLeftPanel::yearsChanged>(this));
+//     dtm.RemoveListenersOf(this);   // or RemoveListeners(TListener::of<…>(this)) for one
+//
+// A rule that must run inside the post (and may refuse it) uses dtm.AddFieldRule instead.
 class TListener
 {
 public:

@@ -1,5 +1,8 @@
 #include "tablecontext.h"
 
+#include <exception>
+#include <utility>
+
 namespace veltaro {
 
 void TableContext::registerTable(PlanTable *table)
@@ -76,8 +79,41 @@ void TableContext::end()
         m_journal.clear();
 }
 
+void TableContext::afterCommit(const void *key, std::function<void()> notice)
+{
+    if (key) {
+        for (const Notice &n : m_notices)
+            if (n.key == key)
+                return;
+    }
+    m_notices.push_back({key, std::move(notice)});
+    if (m_depth == 0)
+        deliverNotices();
+}
+
+void TableContext::deliverNotices()
+{
+    // A notice may change the plan again: its own notices queue behind the ones taken here, or
+    // run at once when it changes nothing inside a transaction.
+    std::exception_ptr first;
+    while (!m_notices.empty() && m_depth == 0) {
+        const std::vector<Notice> notices = std::exchange(m_notices, {});
+        for (const Notice &n : notices) {
+            try {
+                n.run();
+            } catch (...) {
+                if (!first)
+                    first = std::current_exception();
+            }
+        }
+    }
+    if (first)
+        std::rethrow_exception(first);
+}
+
 Transaction::Transaction(TableContext &context)
-    : m_context(context), m_savepoint(context.database()), m_mark(context.begin())
+    : m_context(context), m_savepoint(context.database()), m_mark(context.begin()),
+      m_noticeMark(context.m_notices.size())
 {
     m_states.reserve(context.m_tables.size());
     for (PlanTable *t : context.m_tables) {
@@ -104,6 +140,8 @@ void Transaction::commit()
     m_savepoint.commit();
     m_done = true;
     m_context.end();
+    if (m_context.m_depth == 0)
+        m_context.deliverNotices();
 }
 
 void Transaction::rollback()
@@ -115,6 +153,8 @@ void Transaction::rollback()
         // The rows in memory are put back all the same; the connection reports its own fault.
     }
     m_context.undoTo(m_mark);
+    if (m_context.m_notices.size() > m_noticeMark)
+        m_context.m_notices.resize(m_noticeMark);
     for (TableContext::TableState &s : m_states)
         s.table->restoreAfterRollback(s.state, std::move(s.buffer), s.insertPos, s.currentKey);
     m_context.end();

@@ -34,6 +34,16 @@ public:
     void recordUpdated(PlanTable *table, std::unique_ptr<PlanRow> oldRow);
     void recordReset(PlanTable *table, std::vector<std::unique_ptr<PlanRow>> oldRows);
 
+    // Change notices for views and caches: a notice runs once the outermost transaction has
+    // committed (at once when none is open) and is dropped when the change it reports is rolled
+    // back. Notices with the same non-null key collapse into the first one of the commit, so
+    // that a cache hears once of a change that touched many rows. A notice that throws does
+    // not stop the others; the first exception reaches the caller after all have run (the
+    // change itself is already committed).
+    void afterCommit(const void *key, std::function<void()> notice);
+    // Drops the notices not yet delivered (the plan is being closed).
+    void dropNotices() { m_notices.clear(); }
+
 private:
     friend class Transaction;
 
@@ -55,15 +65,23 @@ private:
         qint64 currentKey;
     };
 
+    struct Notice
+    {
+        const void *key;
+        std::function<void()> run;
+    };
+
     size_t begin();
     void undoTo(size_t mark);
     void end();
+    void deliverNotices();
 
     Database m_db;
     Country m_country;
     std::vector<PlanTable *> m_tables;
     QHash<QString, PlanTable *> m_byName;
     std::vector<Entry> m_journal;
+    std::vector<Notice> m_notices;
     int m_depth = 0;
 };
 
@@ -84,6 +102,7 @@ private:
     TableContext &m_context;
     Savepoint m_savepoint;
     size_t m_mark;
+    size_t m_noticeMark;
     std::vector<TableContext::TableState> m_states;
     bool m_done = false;
 };

@@ -54,9 +54,9 @@ void bringIn(PlanTable &table, const QList<qint64> &rowids)
 TDataChange::TDataChange(Tdtm &dtm) : m_dtm(dtm)
 {
     PlanTable &empresa = *m_dtm.tblEmpresa;
-    m_dtm.AddFieldListener(empresa.field(QStringLiteral("AñosPlan")), TListener::of<&TDataChange::YearsChanged>(this));
-    m_dtm.AddFieldListener(empresa.field(QStringLiteral("VentasPor")), TListener::of<&TDataChange::SalesModeChanged>(this));
-    m_dtm.AddFieldListener(empresa.field(QStringLiteral("PersonalAnual")), TListener::of<&TDataChange::StaffModeChanged>(this));
+    m_dtm.AddFieldRule(empresa.field(QStringLiteral("AñosPlan")), TListener::of<&TDataChange::YearsChanged>(this));
+    m_dtm.AddFieldRule(empresa.field(QStringLiteral("VentasPor")), TListener::of<&TDataChange::SalesModeChanged>(this));
+    m_dtm.AddFieldRule(empresa.field(QStringLiteral("PersonalAnual")), TListener::of<&TDataChange::StaffModeChanged>(this));
 }
 
 TDataChange::~TDataChange()

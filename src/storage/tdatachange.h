@@ -9,10 +9,11 @@ namespace veltaro {
 class PlanTable;
 class Tdtm;
 
-// The change tracker: the data module's own listener for the plan settings that reshape the
-// yearly rows. It listens to Empresa.AñosPlan (years changed), Empresa.VentasPor (sales mode
-// changed) and Empresa.PersonalAnual (staff mode changed); the handlers run while the Empresa
-// row is being posted, before it is written, and read the new settings from it. One exists
+// The change tracker: the data module's own rules for the plan settings that reshape the
+// yearly rows. It follows Empresa.AñosPlan (years changed), Empresa.VentasPor (sales mode
+// changed) and Empresa.PersonalAnual (staff mode changed) as field rules: the handlers run while
+// the Empresa row is being posted, before it is written, inside its transaction, and read the
+// new settings from it. One exists
 // while a plan is connected (the data module creates and releases it).
 class TDataChange
 {

@@ -200,7 +200,7 @@ int Tdtm::ForEachRow(PlanTable &table, const std::function<bool(PlanTable &)> &f
 
 void Tdtm::RebuildFinanceTables()
 {
-    rebuildFinanceTables.fire();
+    m_context.afterCommit(&rebuildFinanceTables, [this] { rebuildFinanceTables.fire(); });
 }
 
 bool Tdtm::HasGrants()
@@ -241,12 +241,12 @@ bool Tdtm::LoadPictureFromBlob(const Field &blob, const QString &extension, IPic
 
 void Tdtm::DataChanged(PlanTable &table)
 {
-    SetModified(true);
+    m_context.afterCommit(&m_modified, [this] { SetModified(true); });
     // Formatting, chapters and the version do not enter any calculation.
     if (&table == tblChartType || &table == tblTableType || &table == tblCapitulo || &table == tblVersion
         || &table == tblFont)
         return;
-    invalidateTables.fire();
+    m_context.afterCommit(&invalidateTables, [this] { invalidateTables.fire(); });
 }
 
 void Tdtm::PostPendingEdits()
@@ -272,12 +272,20 @@ bool Tdtm::NoPendingEdits() const
 
 void Tdtm::AddTableListener(PlanTable &table, const TListener &listener)
 {
-    m_listeners[table.tableObjectName().toLower()].Add(listener);
+    m_tableListeners[&table].Add(listener);
 }
 
 void Tdtm::AddFieldListener(Field &field, const TListener &listener)
 {
-    m_listeners[field.objectName().toLower()].Add(listener);
+    m_fieldListeners[&field].Add(listener);
+    if (!field.table()->hasBeforePostHandler())
+        m_messages.ErrorBox(QStringLiteral("La tabla %1 no tiene el evento BeforePost.").arg(field.table()->tableObjectName()),
+                            QString());
+}
+
+void Tdtm::AddFieldRule(Field &field, const TListener &rule)
+{
+    m_fieldRules[&field].Add(rule);
     if (!field.table()->hasBeforePostHandler())
         m_messages.ErrorBox(QStringLiteral("La tabla %1 no tiene el evento BeforePost.").arg(field.table()->tableObjectName()),
                             QString());
@@ -285,50 +293,83 @@ void Tdtm::AddFieldListener(Field &field, const TListener &listener)
 
 void Tdtm::RemoveListeners(const TListener &listener)
 {
-    for (TMultiEvent &e : m_listeners)
+    for (TMultiEvent &e : m_tableListeners)
+        e.Remove(listener);
+    for (TMultiEvent &e : m_fieldListeners)
+        e.Remove(listener);
+    for (TMultiEvent &e : m_fieldRules)
         e.Remove(listener);
 }
 
 void Tdtm::RemoveListenersOf(const void *owner)
 {
-    for (TMultiEvent &e : m_listeners)
+    for (TMultiEvent &e : m_tableListeners)
+        e.RemoveOwner(owner);
+    for (TMultiEvent &e : m_fieldListeners)
+        e.RemoveOwner(owner);
+    for (TMultiEvent &e : m_fieldRules)
         e.RemoveOwner(owner);
 }
 
-const TMultiEvent *Tdtm::listenersOf(const QString &objectName) const
+int Tdtm::listenerCount(const PlanTable &table) const
 {
-    const auto it = m_listeners.constFind(objectName.toLower());
-    return it == m_listeners.constEnd() ? nullptr : &it.value();
+    return m_tableListeners.value(&table).Count();
+}
+
+int Tdtm::listenerCount(const Field &field) const
+{
+    return m_fieldListeners.value(&field).Count();
+}
+
+int Tdtm::ruleCount(const Field &field) const
+{
+    return m_fieldRules.value(&field).Count();
 }
 
 void Tdtm::FireTableListeners(PlanTable &table)
 {
-    if (m_listeners.isEmpty())
+    const auto it = m_tableListeners.constFind(&table);
+    if (it == m_tableListeners.constEnd() || it->IsEmpty())
         return;
-    const auto it = m_listeners.constFind(table.tableObjectName().toLower());
-    if (it == m_listeners.constEnd())
-        return;
-    // A copy: a listener may add listeners elsewhere in the registry while it is told.
-    const TMultiEvent event = it.value();
-    event.Fire(TNotifySender{&table, nullptr});
+    const TNotifySender sender{&table, nullptr, table.currentKey(), {}};
+    m_context.afterCommit(nullptr, [this, sender] {
+        // Looked up again: a listener removed since the change is not told.
+        const auto now = m_tableListeners.constFind(sender.table);
+        if (now != m_tableListeners.constEnd())
+            now->Fire(sender);
+    });
 }
 
 void Tdtm::FireFieldListeners(PlanTable &table)
 {
-    if (m_listeners.isEmpty())
+    if (m_fieldListeners.isEmpty() && m_fieldRules.isEmpty())
         return;
     for (const auto &f : table.fields()) {
         if (!f->isStored())
             continue;
-        const auto it = m_listeners.constFind(f->objectName().toLower());
-        if (it == m_listeners.constEnd())
+        const auto rules = m_fieldRules.constFind(f.get());
+        const auto listeners = m_fieldListeners.constFind(f.get());
+        const bool hasRules = rules != m_fieldRules.constEnd() && !rules->IsEmpty();
+        const bool hasListeners = listeners != m_fieldListeners.constEnd() && !listeners->IsEmpty();
+        if (!hasRules && !hasListeners)
             continue;
         const QVariant now = f->value();
         const QVariant before = f->oldValue();
         if (now.isNull() == before.isNull() && (now.isNull() || now == before))
             continue;
-        const TMultiEvent event = it.value();
-        event.Fire(TNotifySender{&table, f.get()});
+        const TNotifySender sender{&table, f.get(), table.currentKey(), now};
+        if (hasRules) {
+            // A copy: a rule may add listeners elsewhere while it runs.
+            const TMultiEvent event = rules.value();
+            event.Fire(sender);
+        }
+        if (hasListeners) {
+            m_context.afterCommit(nullptr, [this, sender] {
+                const auto current = m_fieldListeners.constFind(sender.field);
+                if (current != m_fieldListeners.constEnd())
+                    current->Fire(sender);
+            });
+        }
     }
 }
 
@@ -404,6 +445,7 @@ void Tdtm::Disconnect()
         stopTracking();
     }
     m_connected = false;
+    m_context.dropNotices();
     for (PlanTable *t : tables())
         t->close();
     database().close();

@@ -70,11 +70,11 @@ public:
     bool Modified() const { return m_modified; }
     void SetModified(bool modified);
 
-    // A table's rows changed: marks the plan modified and, unless the table only holds
-    // formatting, chapters or the version (ChartType, TableType, Capítulo, Versión, Font), tells
-    // invalidateTables so that the result tables are calculated again.
+    // A table's rows changed: after the commit, marks the plan modified and, unless the table
+    // only holds formatting, chapters or the version (ChartType, TableType, Capítulo, Versión,
+    // Font), tells invalidateTables once so that the result tables are calculated again.
     void DataChanged(PlanTable &table);
-    // The tables manager connects its Invalidate here.
+    // The tables manager connects its Invalidate here; told after the commit.
     CallbackList<> invalidateTables;
 
     // Posts every table object in edit or insert state; a failing post is left as it is (its
@@ -83,33 +83,42 @@ public:
     // True when no table object is in edit or insert state.
     bool NoPendingEdits() const;
 
-    // Listener registry. Listeners are kept per table object name ("tblEmpresa") or field object
-    // name ("tblEmpresaAnosPlan"), compared without regard to case. Table listeners are told after
-    // every successful post of their table (not after deletes); field listeners while Empresa or
-    // Capítulo is being posted, before the row is written, when the field's new value differs
-    // from its old one (the field already holds the new value). A field listener may refuse the
-    // post by warning and throwing SilentAbort; the row then stays in edit state. Both kinds run
-    // inside the post: whatever a listener throws cancels the post and everything it did.
+    // Change listeners, typed by what they listen to (a table object or a field object).
+    //
+    // Views and caches listen with AddTableListener and AddFieldListener: they are told after
+    // the change has been committed (at the end of the outermost transaction), never of a change
+    // that was rolled back, and may read the plan as it now is. A table listener hears of every
+    // successful post of its table (not of deletes), a field listener of every committed post of
+    // Empresa or Capítulo that gave the field a new value; the sender names the table, the field,
+    // the row's key and the field's new value at the time of the change.
+    //
+    // Rules listen with AddFieldRule: they run inside the post of Empresa or Capítulo, before the
+    // row is written, when the field's new value differs from its old one (the field already
+    // holds it). A rule may change other rows, or refuse the post by warning and throwing
+    // SilentAbort; the row then stays in edit state and nothing the post did remains.
     //
     // Whoever adds listeners removes them when it stops using the plan (RemoveListeners for
     // each callback, or RemoveListenersOf for all of an owner): a released owner must never
-    // stay registered. Listeners must not add or remove listeners of the list being told.
+    // stay registered. A notice already queued for a removed listener is not delivered.
     void AddTableListener(PlanTable &table, const TListener &listener);
-    // Field listeners are told from the before-post step of their table: adding one to a table
-    // without before-post rules shows an error box (a fault of the program, not of the plan).
+    // Field listeners and rules need the before-post step of their table, where the change is
+    // seen: adding one to a table without before-post rules shows an error box (a fault of the
+    // program, not of the plan).
     void AddFieldListener(Field &field, const TListener &listener);
-    // Removes the equal listener from every entry (one occurrence per entry).
+    void AddFieldRule(Field &field, const TListener &rule);
+    // Removes the equal listener or rule from every list (one occurrence per list).
     void RemoveListeners(const TListener &listener);
-    // Removes every listener of that owner from every entry.
+    // Removes every listener and rule of that owner.
     void RemoveListenersOf(const void *owner);
-    // Tells the listeners of the table (sender: the table).
+    // A post of the table: its listeners are told after the commit.
     void FireTableListeners(PlanTable &table);
-    // Tells the listeners of each field of the table whose value differs from its old value, in
-    // field order (sender: the field).
+    // From the before-post step: for each field of the table whose value differs from its old
+    // value, in field order, the rules run now and the listeners are told after the commit.
     void FireFieldListeners(PlanTable &table);
-    // The list of a table or field object name; null when nobody ever listened to it. Valid until
-    // the next listener is added.
-    const TMultiEvent *listenersOf(const QString &objectName) const;
+    // How many listeners or rules are registered (for the checks that owners unregister).
+    int listenerCount(const PlanTable &table) const;
+    int listenerCount(const Field &field) const;
+    int ruleCount(const Field &field) const;
 
     // The last opening upgraded a "3.3" file: yearly rows must be filled in.
     bool UpgradedFrom33() const { return m_upgradedFrom33; }
@@ -155,7 +164,8 @@ public:
     // error. The number of rows walked.
     int ForEachRow(PlanTable &table, const std::function<bool(PlanTable &)> &fn);
     // Rebuilds the result tables so that the per-loan and per-investment tables follow the rows:
-    // the tables manager connects its FreeTables, CreateTables and Refresh to rebuildFinanceTables.
+    // the tables manager connects its FreeTables, CreateTables and Refresh to rebuildFinanceTables,
+    // which is told once after the commit.
     void RebuildFinanceTables();
     CallbackList<> rebuildFinanceTables;
     // True when the plan has any grant (Financiación of kind 3).
@@ -240,8 +250,9 @@ private:
     TableContext m_context;
     TUserMessages &m_messages;
     std::vector<std::unique_ptr<PlanTable>> m_tables;
-    // Keys in lower case.
-    QHash<QString, TMultiEvent> m_listeners;
+    QHash<const PlanTable *, TMultiEvent> m_tableListeners;
+    QHash<const Field *, TMultiEvent> m_fieldListeners;
+    QHash<const Field *, TMultiEvent> m_fieldRules;
     std::unique_ptr<DataRules> m_rules;
     bool m_connected = false;
     bool m_modified = false;

@@ -286,8 +286,7 @@ void TestLeftTree::clearingRemovesTheListeners()
 {
     TreeFixture f;
     const auto count = [&] {
-        const TMultiEvent *l = f.plan.dtm->listenersOf(QStringLiteral("tblEmpresaAnosPlan"));
-        return l ? l->Count() : 0;
+        return f.plan.dtm->listenerCount(f.plan.dtm->tblEmpresa->field(QStringLiteral("AñosPlan")));
     };
     const int built = count();
     f.left->ClearTree();

@@ -118,7 +118,12 @@ class TestChangeNotify : public QObject
 
 private Q_SLOTS:
     void multiEventOrderAndDuplicates();
-    void registryKeysIgnoreCase();
+    void listenersAreKeptPerObject();
+    void noticesAfterCommit();
+    void noNoticeOfARolledBackChange();
+    void oneInvalidationPerCommit();
+    void removedListenerIsNotTold();
+    void throwingListenerDoesNotUndoTheChange();
     void removeListenersFromEveryEntry();
     void fieldListenerNeedsBeforePost();
     void fieldListenersOnlyOnRealChange_data();
@@ -166,19 +171,166 @@ void TestChangeNotify::multiEventOrderAndDuplicates()
     QCOMPARE(e.Count(), 1);
 }
 
-void TestChangeNotify::registryKeysIgnoreCase()
+void TestChangeNotify::listenersAreKeptPerObject()
 {
     TestPlan p;
     QVERIFY(p.newPlan());
     QStringList log;
     Recorder r{QStringLiteral("r"), &log};
     Tdtm &d = *p.dtm;
-    QVERIFY(!d.listenersOf(QStringLiteral("tblEmpresaDescripcion")));
-    d.AddFieldListener(d.tblEmpresa->field(QStringLiteral("Descripción")), TListener::of<&Recorder::told>(&r));
-    QVERIFY(d.listenersOf(QStringLiteral("TBLEMPRESADESCRIPCION")));
-    QCOMPARE(d.listenersOf(QStringLiteral("tblempresadescripcion"))->Count(), 1);
-    QVERIFY(!d.listenersOf(QStringLiteral("tblEmpresaCiudad")));
+    Field &description = d.tblEmpresa->field(QStringLiteral("Descripción"));
+    QCOMPARE(d.listenerCount(description), 0);
+    d.AddFieldListener(description, TListener::of<&Recorder::told>(&r));
+    QCOMPARE(d.listenerCount(description), 1);
+    QCOMPARE(d.ruleCount(description), 0);
+    QCOMPARE(d.listenerCount(d.tblEmpresa->field(QStringLiteral("Ciudad"))), 0);
+    QCOMPARE(d.listenerCount(*d.tblEmpresa), 0);
     QVERIFY(p.rec.boxes.isEmpty());
+    d.RemoveListenersOf(&r);
+}
+
+namespace {
+
+// Looks at the plan as a view would when it is told.
+struct CommitWatcher
+{
+    Tdtm *d;
+    QStringList *log;
+    void told(const TNotifySender &s)
+    {
+        const bool inside = d->context().inTransaction();
+        *log << QStringLiteral("%1=%2 key %3%4")
+                    .arg(s.field ? s.field->objectName() : s.table->tableObjectName(), s.value.toString())
+                    .arg(s.key)
+                    .arg(inside ? QStringLiteral(" inside") : QString());
+    }
+};
+
+struct Remover
+{
+    Tdtm *d;
+    int calls = 0;
+    void told() { ++calls; }
+    void removeOthers() { d->RemoveListenersOf(this); }
+};
+
+struct ViewThrower
+{
+    void told() { throw Error(QStringLiteral("La vista falló")); }
+};
+
+} // namespace
+
+// Views are told once the change is committed, with the key and value the change had.
+void TestChangeNotify::noticesAfterCommit()
+{
+    TestPlan p;
+    QVERIFY(p.newPlan());
+    Tdtm &d = *p.dtm;
+    QStringList log;
+    CommitWatcher w{&d, &log};
+    d.AddFieldListener(d.tblEmpresa->field(QStringLiteral("Mes")), TListener::of<&CommitWatcher::told>(&w));
+    d.AddTableListener(*d.tblZona, TListener::of<&CommitWatcher::told>(&w));
+    {
+        Transaction tx(d.context());
+        setEmpresa(d, {{"Mes", 7}});
+        const qint64 north = add(*d.tblZona, {{"Nombre", "Norte"}});
+        add(*d.tblZona, {{"Nombre", "Sur"}});
+        QVERIFY(log.isEmpty());
+        QVERIFY(!d.Modified());
+        tx.commit();
+        QCOMPARE(log, QStringList({"tblEmpresaMes=7 key 1", QStringLiteral("tblZona= key %1").arg(north),
+                                   QStringLiteral("tblZona= key %1").arg(north + 1)}));
+    }
+    QVERIFY(d.Modified());
+    d.RemoveListenersOf(&w);
+}
+
+void TestChangeNotify::noNoticeOfARolledBackChange()
+{
+    TestPlan p;
+    QVERIFY(p.newPlan());
+    Tdtm &d = *p.dtm;
+    QStringList log;
+    CommitWatcher w{&d, &log};
+    int invalidations = 0;
+    d.invalidateTables.add([&] { ++invalidations; });
+    d.AddTableListener(*d.tblZona, TListener::of<&CommitWatcher::told>(&w));
+    {
+        Transaction outer(d.context());
+        {
+            Transaction inner(d.context());
+            add(*d.tblZona, {{"Nombre", "Norte"}});
+            inner.rollback();
+        }
+        QVERIFY(log.isEmpty());
+        add(*d.tblZona, {{"Nombre", "Este"}});
+        outer.commit();
+    }
+    QCOMPARE(log.size(), 1);
+    QCOMPARE(invalidations, 1);
+    {
+        Transaction tx(d.context());
+        add(*d.tblZona, {{"Nombre", "Oeste"}});
+        // Not committed: rolled back when it goes.
+    }
+    QCOMPARE(log.size(), 1);
+    QCOMPARE(invalidations, 1);
+    QCOMPARE(d.tblZona->recordCount(), 1);
+    d.RemoveListenersOf(&w);
+}
+
+// A change of many rows in one transaction asks the result tables once to calculate again.
+void TestChangeNotify::oneInvalidationPerCommit()
+{
+    TestPlan p;
+    QVERIFY(p.newPlan());
+    Tdtm &d = *p.dtm;
+    int invalidations = 0;
+    d.invalidateTables.add([&] { ++invalidations; });
+    Transaction tx(d.context());
+    for (const char *name : {"Norte", "Sur", "Este"})
+        add(*d.tblZona, {{"Nombre", name}});
+    QCOMPARE(invalidations, 0);
+    tx.commit();
+    QCOMPARE(invalidations, 1);
+}
+
+void TestChangeNotify::removedListenerIsNotTold()
+{
+    TestPlan p;
+    QVERIFY(p.newPlan());
+    Tdtm &d = *p.dtm;
+    Remover first{&d};
+    Remover second{&d};
+    d.AddTableListener(*d.tblZona, TListener::of<&Remover::told>(&second));
+    Transaction tx(d.context());
+    add(*d.tblZona, {{"Nombre", "Norte"}});
+    // The view closes before the change is committed.
+    second.removeOthers();
+    tx.commit();
+    QCOMPARE(second.calls, 0);
+    Q_UNUSED(first);
+}
+
+// A view that fails after the commit does not take the committed change back; the caller hears
+// of the failure.
+void TestChangeNotify::throwingListenerDoesNotUndoTheChange()
+{
+    TestPlan p;
+    QVERIFY(p.newPlan());
+    Tdtm &d = *p.dtm;
+    ViewThrower thrower;
+    int invalidations = 0;
+    d.invalidateTables.add([&] { ++invalidations; });
+    d.AddTableListener(*d.tblZona, TListener::of<&ViewThrower::told>(&thrower));
+    d.tblZona->append();
+    d.tblZona->field(QStringLiteral("Nombre")).setValue(QStringLiteral("Norte"));
+    QVERIFY_THROWS_EXCEPTION(Error, d.tblZona->post());
+    QCOMPARE(d.tblZona->state(), DataSetState::Browse);
+    QCOMPARE(countWhere(d, QStringLiteral("Zona"), QStringLiteral("1")), 1);
+    QCOMPARE(invalidations, 1);
+    d.RemoveListenersOf(&thrower);
 }
 
 void TestChangeNotify::removeListenersFromEveryEntry()
@@ -195,13 +347,16 @@ void TestChangeNotify::removeListenersFromEveryEntry()
     d.AddTableListener(*d.tblProducto, TListener::of<&Recorder::told>(&s));
     d.AddFieldListener(d.tblEmpresa->field(QStringLiteral("Mes")), lr);
 
+    d.AddFieldRule(d.tblEmpresa->field(QStringLiteral("Mes")), lr);
+
     d.RemoveListeners(lr);
-    QCOMPARE(d.listenersOf(QStringLiteral("tblEmpresa"))->Count(), 0);
-    QCOMPARE(d.listenersOf(QStringLiteral("tblProducto"))->Count(), 1);
-    QCOMPARE(d.listenersOf(QStringLiteral("tblEmpresaMes"))->Count(), 0);
+    QCOMPARE(d.listenerCount(*d.tblEmpresa), 0);
+    QCOMPARE(d.listenerCount(*d.tblProducto), 1);
+    QCOMPARE(d.listenerCount(d.tblEmpresa->field(QStringLiteral("Mes"))), 0);
+    QCOMPARE(d.ruleCount(d.tblEmpresa->field(QStringLiteral("Mes"))), 0);
 
     d.RemoveListenersOf(&s);
-    QCOMPARE(d.listenersOf(QStringLiteral("tblProducto"))->Count(), 0);
+    QCOMPARE(d.listenerCount(*d.tblProducto), 0);
 
     d.tblEmpresa->edit();
     d.tblEmpresa->field(QStringLiteral("Mes")).setValue(4);
@@ -293,7 +448,7 @@ void TestChangeNotify::listenerRefusalKeepsEditState()
     QVERIFY(p.newPlan());
     Tdtm &d = *p.dtm;
     Refuser r{&d.rules()};
-    d.AddFieldListener(d.tblEmpresa->field(QStringLiteral("AñosPlan")), TListener::of<&Refuser::told>(&r));
+    d.AddFieldRule(d.tblEmpresa->field(QStringLiteral("AñosPlan")), TListener::of<&Refuser::told>(&r));
     d.SetModified(false);
 
     d.tblEmpresa->edit();
@@ -444,7 +599,7 @@ void TestChangeNotify::yearsFiveThreeFive()
     QCOMPARE(yearsIn(d, *d.tblPersonal), range(1, 5));
 
     YearsWatcher watcher{&d};
-    d.AddFieldListener(d.tblEmpresa->field(QStringLiteral("AñosPlan")), TListener::of<&YearsWatcher::told>(&watcher));
+    d.AddFieldRule(d.tblEmpresa->field(QStringLiteral("AñosPlan")), TListener::of<&YearsWatcher::told>(&watcher));
     setEmpresa(d, {{"AñosPlan", 3}});
     // The rows of years 4 and 5 were gone before the Empresa row was written.
     QCOMPARE(watcher.salesBeyond, 0);
@@ -506,17 +661,17 @@ void TestChangeNotify::trackerLivesWithConnection()
     Tdtm &d = *p.dtm;
     QVERIFY(d.DataChange());
     QVERIFY(d.FontManager());
-    QCOMPARE(d.listenersOf(QStringLiteral("tblEmpresaAnosPlan"))->Count(), 1);
-    QCOMPARE(d.listenersOf(QStringLiteral("tblEmpresaVentasPor"))->Count(), 1);
-    QCOMPARE(d.listenersOf(QStringLiteral("tblEmpresaPersonalAnual"))->Count(), 1);
+    const auto rules = [&](const char *field) { return d.ruleCount(d.tblEmpresa->field(QString::fromUtf8(field))); };
+    QCOMPARE(rules("AñosPlan"), 1);
+    QCOMPARE(rules("VentasPor"), 1);
+    QCOMPARE(rules("PersonalAnual"), 1);
     const QString work = p.file->WorkFileName();
     d.Disconnect();
     QVERIFY(!d.DataChange());
     QVERIFY(!d.FontManager());
-    // The entries stay, empty.
-    QCOMPARE(d.listenersOf(QStringLiteral("tblEmpresaAnosPlan"))->Count(), 0);
+    QCOMPARE(rules("AñosPlan"), 0);
     QVERIFY(d.Connect(work));
-    QCOMPARE(d.listenersOf(QStringLiteral("tblEmpresaAnosPlan"))->Count(), 1);
+    QCOMPARE(rules("AñosPlan"), 1);
 }
 
 void TestChangeNotify::monthList_data()
@@ -568,7 +723,7 @@ void TestChangeNotify::monthListFollowsPlan()
     QSignalSpy changed(cc.monthList(), &TMonthListModel::itemsChanged);
     cc.ListenToPlan();
     cc.ListenToPlan();
-    QCOMPARE(d.listenersOf(QStringLiteral("tblEmpresaMes"))->Count(), 1);
+    QCOMPARE(d.listenerCount(d.tblEmpresa->field(QStringLiteral("Mes"))), 1);
     changed.clear();
 
     setEmpresa(d, {{"AñosPlan", 4}});
@@ -580,7 +735,7 @@ void TestChangeNotify::monthListFollowsPlan()
     QCOMPARE(changed.count(), 3);
 
     cc.StopListening();
-    QCOMPARE(d.listenersOf(QStringLiteral("tblEmpresaMes"))->Count(), 0);
+    QCOMPARE(d.listenerCount(d.tblEmpresa->field(QStringLiteral("Mes"))), 0);
     setEmpresa(d, {{"AñosPlan", 5}});
     QCOMPARE(cc.monthList()->rowCount(), 48);
 }

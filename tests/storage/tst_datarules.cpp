@@ -742,10 +742,6 @@ void TestDataRules::evolutionRowsFillGaps()
 
 namespace {
 
-struct Thrower
-{
-    void told() { throw Error(QStringLiteral("No hay sitio")); }
-};
 
 } // namespace
 
@@ -758,8 +754,8 @@ void TestDataRules::failureAfterCascadeRollsBackEverything()
     Tdtm &d = *p.dtm;
     setEmpresa(d, {{"AñosPlan", 4}, {"VentasPor", "5"}});
     const qint64 product = addProduct(d, QStringLiteral("Camisa"));
-    Thrower thrower;
-    d.AddTableListener(*d.tblVenta, TListener::of<&Thrower::told>(&thrower));
+    // A step that fails after the rules have made the sales rows of the new price.
+    const int failing = d.tblPrecio->afterPost.add([](PlanTable &) { throw Error(QStringLiteral("No hay sitio")); });
 
     d.tblPrecio->append();
     d.tblPrecio->field(QStringLiteral("IdProducto")).setValue(product);
@@ -772,7 +768,7 @@ void TestDataRules::failureAfterCascadeRollsBackEverything()
         QCOMPARE(t->totalRowCount(), 0);
     }
 
-    d.RemoveListenersOf(&thrower);
+    d.tblPrecio->afterPost.remove(failing);
     d.tblPrecio->post();
     QCOMPARE(yearsOf(d, *d.tblVenta, QStringLiteral("IdProducto"), product), ints({1, 2, 3, 4}));
     QCOMPARE(d.tblEvolucionVenta->totalRowCount(), 12);
