@@ -17,7 +17,7 @@ Quantity Quantity::grownBy(double percent) const
 
 Quantity Quantity::scaledBy(int64_t numerator, int64_t denominator) const
 {
-    return Quantity(roundedDivision(m_raw * numerator, denominator));
+    return Quantity(roundedDivision(checked::mul(m_raw, numerator), denominator));
 }
 
 QString Quantity::toString() const
@@ -40,10 +40,18 @@ int64_t multiplyScaled(int64_t a, int64_t b)
     const uint64_t aq = ua / S, ar = ua % S;
     const uint64_t bq = ub / S, br = ub % S;
     const uint64_t low = ar * br;
-    uint64_t whole = aq * bq * S + aq * br + ar * bq + low / S;
+    // aq·bq·S + aq·br + ar·bq + low / S, checked: a product beyond 2⁶³ has no count.
+    uint64_t whole = 0;
+    uint64_t term = 0;
+    if (__builtin_mul_overflow(aq, bq, &term) || __builtin_mul_overflow(term, S, &whole)
+        || __builtin_add_overflow(whole, aq * br, &whole) || __builtin_add_overflow(whole, ar * bq, &whole)
+        || __builtin_add_overflow(whole, low / S, &whole))
+        throwAmountOverflow();
     const uint64_t rest = low % S;
     if (2 * rest > S || (2 * rest == S && (whole & 1)))
         ++whole;
+    if (whole > uint64_t(INT64_MAX))
+        throwAmountOverflow();
     const int64_t result = int64_t(whole);
     return negative ? -result : result;
 }

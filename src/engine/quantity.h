@@ -20,7 +20,7 @@ public:
 
     constexpr Quantity() = default;
     static constexpr Quantity fromRaw(int64_t tenThousandths) { return Quantity(tenThousandths); }
-    static constexpr Quantity fromUnits(int64_t units) { return Quantity(units * Scale); }
+    static constexpr Quantity fromUnits(int64_t units) { return Quantity(checked::mul(units, Scale)); }
     // Rounds a floating number of units to the ten-thousandth, ties to even.
     static Quantity fromDouble(long double units);
 
@@ -28,11 +28,11 @@ public:
     double toDouble() const { return double(m_raw) / Scale; }
     constexpr bool isZero() const { return m_raw == 0; }
 
-    constexpr Quantity operator+(Quantity o) const { return Quantity(m_raw + o.m_raw); }
-    constexpr Quantity operator-(Quantity o) const { return Quantity(m_raw - o.m_raw); }
-    constexpr Quantity operator-() const { return Quantity(-m_raw); }
-    constexpr Quantity &operator+=(Quantity o) { m_raw += o.m_raw; return *this; }
-    constexpr Quantity &operator-=(Quantity o) { m_raw -= o.m_raw; return *this; }
+    constexpr Quantity operator+(Quantity o) const { return Quantity(checked::add(m_raw, o.m_raw)); }
+    constexpr Quantity operator-(Quantity o) const { return Quantity(checked::sub(m_raw, o.m_raw)); }
+    constexpr Quantity operator-() const { return Quantity(checked::sub(0, m_raw)); }
+    constexpr Quantity &operator+=(Quantity o) { m_raw = checked::add(m_raw, o.m_raw); return *this; }
+    constexpr Quantity &operator-=(Quantity o) { m_raw = checked::sub(m_raw, o.m_raw); return *this; }
     // The quantity grown by a percentage (q + q × p / 100), rounded.
     Quantity grownBy(double percent) const;
     // q × numerator / denominator, exact and rounded (days of stock over a 30-day month).

@@ -13,6 +13,8 @@ enum Column { IdFinanciacion, Concepto, Importe, Mes, Tipo, IdTipo, Amortizacion
 TCalcFinan::TCalcFinan(CalcContext &context) : TBasicCalc(context)
 {
     m_grantIncome = NewArray();
+    m_capital = NewArray();
+    m_grants = NewArray();
     // Each funding record once, whatever the number of investments tied to it; a grant is
     // tied to one investment at most, whose depreciation rate it follows.
     Query().SetSQL(QStringLiteral(
@@ -31,17 +33,26 @@ void TCalcFinan::Calculate()
 {
     TQuery &q = Query();
     const int records = q.RecordCount();
+    m_hasCapital = false;
+    m_hasGrants = false;
     for (q.First(); !q.Eof(); ) {
         SetName(q.asString(Tipo));
         int month = int(q.asInt(Mes));
         if (month == 0)
             month = 1;
         const Money amount = q.asMoney(Importe);
+        const qint64 type = q.asInt(IdTipo);
+        m_hasCapital = m_hasCapital || type == CapitalType;
+        m_hasGrants = m_hasGrants || type == GrantType;
         // A record dated beyond the horizon (the plan was shortened) is not received in it.
         if (month >= 1 && month <= months()) {
             AddToMonth(month, amount);
-            if (q.asInt(IdTipo) == GrantType)
+            if (type == GrantType) {
                 transferGrant(month, amount, q.asDouble(Amortizacion));
+                m_grants->AddValue(0, month, amount);
+            } else if (type == CapitalType) {
+                m_capital->AddValue(0, month, amount);
+            }
         }
         const QString caption = GetName();
         q.Next();

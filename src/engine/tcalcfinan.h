@@ -11,6 +11,7 @@ class TCalcFinan : public TBasicCalc
 {
 public:
     static constexpr int LoanType = 1;
+    static constexpr int CapitalType = 2;
     static constexpr int GrantType = 3;
 
     explicit TCalcFinan(CalcContext &context);
@@ -21,11 +22,22 @@ public:
     // portion in the first month of each year from the year of receipt; any other grant is
     // income in the month it is received.
     TMultiArray &GrantIncome() const { return *m_grantIncome; }
+    // One row each, by month: the capital contributions and the grants received in the month
+    // (a record dated month 0 is received in month 1; one beyond the horizon is not received).
+    TMultiArray &CapitalReceived() const { return *m_capital; }
+    TMultiArray &GrantsReceived() const { return *m_grants; }
+    // The plan has capital contributions, or grants (dated in the horizon or not).
+    bool HasCapital() const { return m_hasCapital; }
+    bool HasGrants() const { return m_hasGrants; }
 
 private:
     void transferGrant(int month, Money amount, double rate);
 
     TMultiArray *m_grantIncome;
+    TMultiArray *m_capital;
+    TMultiArray *m_grants;
+    bool m_hasCapital = false;
+    bool m_hasGrants = false;
 };
 
 } // namespace veltaro

@@ -98,7 +98,10 @@ void TCalcGastos::Calculate()
         else
             ++r;
     }
-    SetRowCount(CurrentRow() + 1);
+    // Without expenses there is no row at all (not one row without a caption).
+    SetRowCount(q.RecordCount() == 0 ? 0 : CurrentRow() + 1);
+    if (q.RecordCount() == 0)
+        m_expensesByGroup->SetRowCount(0);
     m_evolution.clear();
 }
 

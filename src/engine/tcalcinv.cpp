@@ -1,13 +1,16 @@
 #include "tcalcinv.h"
 
+#include "calccontext.h"
+#include "datarules.h"
 #include "planperiod.h"
+#include "sqlitedb.h"
 #include "quantity.h"
 
 namespace veltaro {
 
 namespace {
 
-enum Column { IdInversion, Importe, Amortizacion, IVA, Mes, FormaPago };
+enum Column { IdInversion, Importe, Amortizacion, IVA, Mes, FormaPago, Kind, Concepto };
 
 } // namespace
 
@@ -23,8 +26,9 @@ TCalcInv::TCalcInv(CalcContext &context) : TBasicCalc(context)
     m_investmentVAT = NewArray();
     m_depreciation = NewArray();
     Query().SetSQL(QStringLiteral(
-        "SELECT IdInversión, Importe, Amortización, IVA, Mes, FormaPago FROM Inversión "
-        "ORDER BY Mes, IdInversión"));
+        "SELECT IdInversión, Importe, Amortización, IVA, Mes, FormaPago, "
+        "Coalesce(IdTipoInversión, %1), Concepto FROM Inversión ORDER BY Mes, IdInversión")
+                       .arg(DefaultInvestmentKind));
 }
 
 void TCalcInv::Calculate()
@@ -34,6 +38,10 @@ void TCalcInv::Calculate()
     m_investments.clear();
     m_byId.clear();
     m_payables.reset(years());
+    m_kindNames.clear();
+    Statement kinds = context().database().cached(QStringLiteral("SELECT IdTipoInversión, Nombre FROM TipoInversión"));
+    while (kinds.step())
+        m_kindNames.insert(int(kinds.int64(0)), kinds.text(1));
     TQuery &q = Query();
     for (q.First(); !q.Eof(); q.Next())
         addInvestment(q);
@@ -49,6 +57,8 @@ void TCalcInv::addInvestment(const TQuery &q)
 {
     Investment inv;
     inv.id = q.asInt(IdInversion);
+    inv.kind = int(q.asInt(Kind));
+    inv.concepto = q.asString(Concepto);
     inv.importe = q.asMoney(Importe);
     // A purchase month before the plan's first would lose payment parts: it starts the plan.
     inv.mes = std::max(1, int(q.asInt(Mes)));
@@ -57,6 +67,7 @@ void TCalcInv::addInvestment(const TQuery &q)
     const int parts = std::max(1, int(q.asInt(FormaPago)));
     const Percent vatRate(q.asDouble(IVA));
     const double yearlyRate = q.asDouble(Amortizacion);
+    inv.amortizacion = yearlyRate;
     // Monthly charge: cost × (yearly rate / 12) / 100.
     const Money charge = scaledAmount(inv.importe, yearlyRate, 1200.0L);
     const Money part = inv.importe.dividedBy(parts);

@@ -21,7 +21,10 @@ public:
     struct Investment
     {
         qint64 id = 0;            // IdInversión
+        int kind = 0;             // IdTipoInversión; one without a kind counts as DefaultInvestmentKind
+        QString concepto;         // Concepto
         Money importe;            // cost, net of VAT
+        double amortizacion = 0;  // yearly depreciation rate, percent
         int mes = 1;              // month of purchase
         YearAmounts depreciatedToYearEnd; // depreciation charged from purchase up to the end of y
         YearAmounts unpaidAtYearEnd;      // cost net of VAT bought by the end of y and paid after it
@@ -39,6 +42,11 @@ public:
 
     // Every investment in the order read (by month of purchase).
     const std::vector<Investment> &Investments() const { return m_investments; }
+    // The name of an investment kind (TipoInversión.Nombre); empty for an unknown kind.
+    QString KindName(int kind) const { return m_kindNames.value(kind); }
+    // Real-estate investments ("Inversiones inmobiliarias") are paid and depreciated like the
+    // others but are not part of the investment and funding tables.
+    static constexpr int RealEstateKind = 3;
     // The investment with that IdInversión, or none.
     const Investment *FindInvestment(qint64 id) const;
     // By year: the cost net of VAT of all investments bought by the end of y and not paid by
@@ -52,6 +60,7 @@ private:
     TMultiArray *m_depreciation;
     std::vector<Investment> m_investments;
     QHash<qint64, size_t> m_byId;
+    QHash<int, QString> m_kindNames;
     YearAmounts m_payables;
 };
 

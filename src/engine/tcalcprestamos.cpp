@@ -1,6 +1,10 @@
 #include "tcalcprestamos.h"
 
+#include "calccontext.h"
 #include "loanpayment.h"
+#include "planperiod.h"
+#include "sqlitedb.h"
+#include "tcalcfinan.h"
 
 namespace veltaro {
 
@@ -39,6 +43,41 @@ void TCalcPrestamos::Calculate()
             AddToMonth(i, i == start + plazo - 1 ? p.total() : cuota);
             m_interest->AddValue(0, i, p.interest);
         }
+    }
+    readLoans();
+}
+
+void TCalcPrestamos::readLoans()
+{
+    m_loans.clear();
+    Statement s = context().database().cached(QStringLiteral(
+        "SELECT IdFinanciación, Concepto, Mes, Importe, Plazo, Interés FROM Financiación "
+        "WHERE IdTipoFinanciación = ? ORDER BY Concepto COLLATE es, IdFinanciación"));
+    s.bind(1, TCalcFinan::LoanType);
+    const int horizon = months();
+    while (s.step()) {
+        Loan loan;
+        loan.id = s.int64(0);
+        loan.concepto = s.text(1);
+        const int start = int(s.int64(2));
+        const Money amount = Money::fromRaw(s.int64(3));
+        const int term = int(s.int64(4));
+        const Percent rate(s.real(5));
+        // Received in its month (month 0 is the first), not at all when dated beyond the horizon.
+        const int received = start == 0 ? 1 : (start >= 1 && start <= horizon ? start : 0);
+        const std::vector<LoanInstalment> instalments = LoanPayments(term, rate, amount);
+        loan.outstanding.reset(years());
+        Money outstanding;
+        for (int y = 1; y <= years(); ++y) {
+            for (int m = FirstMonthOfYear(y); m <= 12 * y; ++m) {
+                if (m == received)
+                    outstanding += amount;
+                if (m >= start && m < start + term)
+                    outstanding -= instalments[size_t(m - start)].principal;
+            }
+            loan.outstanding[y] = outstanding;
+        }
+        m_loans.push_back(std::move(loan));
     }
 }
 

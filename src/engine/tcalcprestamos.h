@@ -1,6 +1,9 @@
 #pragma once
 
 #include "tbasiccalc.h"
+#include "yearamounts.h"
+
+#include <vector>
 
 namespace veltaro {
 
@@ -17,8 +20,22 @@ public:
     // instalment minus the interest (or the loan schedule's principal column).
     TMultiArray &LoanInterest() const { return *m_interest; }
 
+    // A loan (funding of the loan type) as the balance sheet owes it: from the month it is
+    // received, less the principal of each instalment paid, at the end of each plan year.
+    struct Loan
+    {
+        qint64 id = 0;            // IdFinanciación
+        QString concepto;
+        YearAmounts outstanding;  // by plan year
+    };
+    // Every loan, by Concepto (Spanish order), then key.
+    const std::vector<Loan> &Loans() const { return m_loans; }
+
 private:
+    void readLoans();
+
     TMultiArray *m_interest;
+    std::vector<Loan> m_loans;
 };
 
 } // namespace veltaro

@@ -31,6 +31,7 @@ struct SalesRow
     qint64 idVenta = 0;
     std::array<qint64, 3> keys{};
     std::array<QString, 3> captions;
+    std::array<bool, 3> memberExists{};
     std::array<qint64, 12> months{};
 };
 
@@ -66,7 +67,7 @@ struct PriceChange
 // which keeps, within each product, price or sales row, the order the per-product reads give.
 struct SalesData
 {
-    std::vector<qint64> products; // products with sales rows, by Orden
+    std::vector<TComprasVentas::SoldProduct> products; // products with sales rows, by Orden
     QHash<qint64, std::vector<SalesRow>> firstYear;           // by IdProducto, in IdVenta order
     QHash<qint64, std::vector<PriceRow>> prices;              // by IdProducto, in IdPrecio order
     QHash<qint64, std::vector<LaterSalesRow>> laterYears;     // by IdProducto, in IdVenta order
@@ -92,10 +93,11 @@ SalesData readSalesData(Database &db, const PlanSettings &settings)
     SalesData d;
     {
         Statement s = db.cached(QStringLiteral(
-            "SELECT Producto.IdProducto FROM Producto, Venta WHERE Producto.IdProducto = Venta.IdProducto "
+            "SELECT Producto.IdProducto, Producto.Nombre FROM Producto, Venta "
+            "WHERE Producto.IdProducto = Venta.IdProducto "
             "GROUP BY Producto.IdProducto, Orden ORDER BY Orden, Producto.IdProducto"));
         while (s.step())
-            d.products.push_back(s.int64(0));
+            d.products.push_back({s.int64(0), s.text(1)});
     }
     {
         Statement s = db.cached(QStringLiteral(
@@ -112,6 +114,7 @@ SalesData readSalesData(Database &db, const PlanSettings &settings)
             for (int slot = 0; slot < 3; ++slot) {
                 r.keys[size_t(slot)] = s.int64(2 + 2 * slot);
                 r.captions[size_t(slot)] = s.text(3 + 2 * slot);
+                r.memberExists[size_t(slot)] = !s.isNull(3 + 2 * slot);
             }
             r.months = readMonths(s, 8);
             d.firstYear[s.int64(0)].push_back(std::move(r));
@@ -215,9 +218,7 @@ private:
 
     void fill(TProducto &line, const SalesRow &sales, const PriceRow &price) const
     {
-        line.ProductName = price.nombre;
         line.InAmounts = price.enImportes;
-        line.MemberName = m_slot >= 0 ? sales.captions[size_t(m_slot)] : QString();
         for (int k = 1; k <= 12; ++k)
             line.Units[size_t(k)] = unitsOf(sales.months[size_t(k - 1)], price);
         line.UnitCost[1] = price.compra + price.costes;
@@ -320,8 +321,8 @@ TComprasVentas::~TComprasVentas() = default;
 void TComprasVentas::clear()
 {
     m_lines.clear();
-    m_index.clear();
-    m_soldProductCount = 0;
+    m_soldProducts.clear();
+    m_bySales.clear();
     computeTotals();
 }
 
@@ -330,11 +331,12 @@ void TComprasVentas::Rebuild()
     clear();
     const PlanSettings &settings = m_context.settings();
     const SalesData data = readSalesData(m_context.database(), settings);
-    m_soldProductCount = int(data.products.size());
+    m_soldProducts = data.products;
     const int slot = slotOf(settings.dimension);
     const LineBuilder builder(data, settings, slot);
 
-    for (qint64 product : data.products) {
+    for (const SoldProduct &sold : data.products) {
+        const qint64 product = sold.id;
         const auto sales = data.firstYear.constFind(product);
         if (sales == data.firstYear.constEnd())
             continue;
@@ -342,7 +344,16 @@ void TComprasVentas::Rebuild()
         const auto pricesIt = data.prices.constFind(product);
         const std::vector<PriceRow> &prices = pricesIt == data.prices.constEnd() ? noPrices : *pricesIt;
         for (const SalesRow &row : *sales) {
+            if (slot >= 0 && !row.memberExists[size_t(slot)])
+                continue;
             auto line = std::make_unique<TProducto>();
+            line->SalesId = row.idVenta;
+            line->ProductId = product;
+            line->ProductName = sold.name;
+            if (slot >= 0) {
+                line->MemberId = row.keys[size_t(slot)];
+                line->MemberName = row.captions[size_t(slot)];
+            }
             const PriceRow *price = nullptr;
             for (const PriceRow &p : prices) {
                 if (slot < 0 || p.keys[size_t(slot)] == row.keys[size_t(slot)]) {
@@ -353,19 +364,25 @@ void TComprasVentas::Rebuild()
             // A sales row whose member has no price stays all zero but still counts as a line.
             if (price)
                 builder.build(*line, product, row, *price);
-            const QPair<QString, QString> key(line->ProductName, line->MemberName);
-            if (!m_index.contains(key))
-                m_index.insert(key, int(m_lines.size()));
+            m_bySales.insert(row.idVenta, int(m_lines.size()));
             m_lines.push_back(std::move(line));
         }
     }
     computeTotals();
 }
 
+const TProducto *TComprasVentas::LineOfSales(qint64 salesId) const
+{
+    const auto it = m_bySales.constFind(salesId);
+    return it == m_bySales.constEnd() ? nullptr : m_lines[size_t(*it)].get();
+}
+
 const TProducto *TComprasVentas::FindLine(const QString &productName, const QString &memberName) const
 {
-    const auto it = m_index.constFind(qMakePair(productName, memberName));
-    return it == m_index.constEnd() ? nullptr : m_lines[size_t(*it)].get();
+    for (const auto &line : m_lines)
+        if (line->ProductName == productName && line->MemberName == memberName)
+            return line.get();
+    return nullptr;
 }
 
 void TComprasVentas::computeTotals()

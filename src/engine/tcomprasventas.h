@@ -29,11 +29,25 @@ public:
     // Discards every line and builds them again from the plan.
     void Rebuild();
 
+    // A product that has sales rows of some year, in the products' order (Orden, then key).
+    struct SoldProduct
+    {
+        qint64 id = 0;
+        QString name;
+    };
+
+    // One line per first-year sales row, in the products' order and, within a product, in the
+    // order of its sales rows. With a price dimension, a sales row whose member no longer exists
+    // (left behind by older versions that deleted a member without its sales) makes no line.
     const std::vector<std::unique_ptr<TProducto>> &Lines() const { return m_lines; }
     int LineCount() const { return int(m_lines.size()); }
+    const std::vector<SoldProduct> &SoldProducts() const { return m_soldProducts; }
     // Distinct products that have sales rows (of any year).
-    int SoldProductCount() const { return m_soldProductCount; }
-    // The first line of that product and dimension member (empty without dimension), or none.
+    int SoldProductCount() const { return int(m_soldProducts.size()); }
+    // The line of a first-year sales row (Venta.IdVenta), or none.
+    const TProducto *LineOfSales(qint64 salesId) const;
+    // The first line of that product name and dimension member name (empty without dimension),
+    // or none. Names may repeat: the statements find lines by id; this is for checks by hand.
     const TProducto *FindLine(const QString &productName, const QString &memberName) const;
 
     Money YearSales(int y) const { return year(m_yearSales, y); }
@@ -79,8 +93,8 @@ private:
 
     CalcContext &m_context;
     std::vector<std::unique_ptr<TProducto>> m_lines;
-    QHash<QPair<QString, QString>, int> m_index;
-    int m_soldProductCount = 0;
+    std::vector<SoldProduct> m_soldProducts;
+    QHash<qint64, int> m_bySales;
 
     MonthAmounts m_monthSales{}, m_monthSalesVAT{}, m_monthPurchases{}, m_monthPurchasesVAT{},
         m_monthFinancialCost{}, m_monthCollections{}, m_monthPurchasePayments{};

@@ -18,7 +18,10 @@ public:
     static constexpr int MaxMonths = 60;
     static constexpr int MaxYears = 5;
 
-    QString ProductName;                        // Producto.Nombre; empty for a line without price
+    qint64 SalesId = 0;                         // Venta.IdVenta of its first-year sales row
+    qint64 ProductId = 0;                       // Producto.IdProducto
+    qint64 MemberId = 0;                        // the member of the price dimension; 0 without one
+    QString ProductName;                        // Producto.Nombre (names may repeat: find lines by id)
     QString MemberName;                         // channel, segment or zone; empty without dimension
     std::array<Quantity, MaxMonths + 1> Units{};     // units sold in plan month m
     std::array<Quantity, MaxMonths + 1> Purchases{}; // units bought in m; month 1 holds the initial stock too

@@ -467,13 +467,9 @@ QString noDataTitle()
 
 std::optional<double> chartNumber(const CellValue &value)
 {
+    // Texts are labels, never read as numbers.
     if (value.isNumber())
         return value.toDouble();
-    if (value.isText()) {
-        Money m;
-        if (Money::parse(value.text(), &m))
-            return m.toDouble();
-    }
     return std::nullopt;
 }
 
@@ -499,8 +495,7 @@ int formatDecimals(const QString &mask)
 
 void BuildChart(TResultTable &table, QChart &chart)
 {
-    if (!table.Valid())
-        table.Calculate();
+    table.Calculated();
     BuildChart(table.ChartData(), table.GetTitle(false), table.Manager().formats().locale, ChartSettingsOf(table), chart);
 }
 

@@ -22,8 +22,8 @@ inline constexpr QSize DocumentChartSize{500, 300};
 // The title of a chart without series.
 QString noDataTitle();
 
-// The number a chart point takes from a cell: every number, and a text that reads as one; none
-// for anything else (that point is left out).
+// The number a chart point takes from a cell: every number; none for anything else, texts
+// included (that point is left out).
 std::optional<double> chartNumber(const CellValue &value);
 // The decimals a number format shows (of its first section): the value axis steps no finer.
 int formatDecimals(const QString &mask);

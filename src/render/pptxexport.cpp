@@ -9,8 +9,7 @@ namespace veltaro {
 
 TPptxChart FillGraph(TResultTable &table)
 {
-    if (!table.Valid())
-        table.Calculate();
+    table.Calculated();
     const TChartSettings settings = ChartSettingsOf(table);
     const TChartTheme &theme = chartTheme(settings.theme);
     const TChartData data = table.ChartData();

@@ -80,8 +80,7 @@ QTextCharFormat TableTextStyle(TResultTable &table, QTextDocument &doc, int line
 
 void InsertTable(TResultTable &table, QTextCursor &cursor)
 {
-    if (!table.Valid())
-        table.Calculate();
+    table.Calculated();
     const int rows = table.RowCount();
     const int cols = table.ColCount();
     if (table.BlockCount() == 0 || rows <= 0 || cols <= 0)

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QHash>
 
+#include <cmath>
+
 
 namespace veltaro {
 
@@ -179,10 +181,36 @@ QString excelNumberFormat(const QString &mask, bool percent)
     return out;
 }
 
+CellValue spreadsheetNumber(const CellValue &value, bool percent)
+{
+    // The plan holds ten-thousandths: a floating figure (units, ratios) is written rounded to
+    // them, so that no binary residue (8109.537600000001) reaches the sheet. A percentage is
+    // written as a fraction, so its ten-thousandths become six decimals.
+    const long double scale = percent ? 1000000.0L : 10000.0L;
+    long double x = 0;
+    switch (value.kind()) {
+    case CellValue::Kind::Integer:
+        if (!percent)
+            return value;
+        x = static_cast<long double>(value.toInteger());
+        break;
+    case CellValue::Kind::Currency:
+        if (!percent)
+            return value;
+        x = value.toMoney().toLongDouble();
+        break;
+    default:
+        x = static_cast<long double>(value.toDouble());
+        break;
+    }
+    if (percent)
+        x /= 100.0L;
+    return CellValue::number(double(std::roundl(x * scale) / scale));
+}
+
 TXlsxSheet xlsxSheetOf(TResultTable &table, const QStringList &existing)
 {
-    if (!table.Valid())
-        table.Calculate();
+    table.Calculated();
     const TTableConfig &cfg = table.GetConfig();
     const QLocale &locale = table.Manager().formats().locale;
     TXlsxSheet s;
@@ -200,14 +228,9 @@ TXlsxSheet xlsxSheetOf(TResultTable &table, const QStringList &existing)
             const bool percent = isPercentFormat(cell.Format);
             if (!cell.Format.isEmpty())
                 out.numberFormat = excelNumberFormat(cell.Format, percent);
-            CellValue v = cell.Value;
-            if (v.isText() && !cell.Format.isEmpty()) {
-                Money m;
-                if (Money::parse(v.text(), &m))
-                    v = m;
-            }
+            const CellValue &v = cell.Value;
             if (v.isNumber())
-                out.value = percent ? CellValue::number(v.toDouble() / 100) : v;
+                out.value = spreadsheetNumber(v, percent);
             else if (v.isText())
                 out.value = v;
             row << out;

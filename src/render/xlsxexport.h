@@ -43,6 +43,10 @@ QString nextSheetName(const QString &base, const QStringList &existing);
 QString excelNumberFormat(const QString &mask, bool percent);
 // Whether a cell of that format is written divided by 100.
 bool isPercentFormat(const QString &mask);
+// The number a cell's value is written as: amounts and whole numbers as they are, floating
+// figures rounded to the ten-thousandth; under a percent format divided by 100 (and rounded to
+// the millionth).
+CellValue spreadsheetNumber(const CellValue &value, bool percent);
 
 // The sheet of a table, named after `existing`; calculates the table when it is not Valid.
 TXlsxSheet xlsxSheetOf(TResultTable &table, const QStringList &existing = {});

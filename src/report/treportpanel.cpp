@@ -535,8 +535,7 @@ void TReportPanel::rebuildChart()
     TResultTable *t = currentTable();
     if (!t)
         return;
-    if (!t->Valid())
-        t->Calculate();
+    t->Calculated();
     BuildChart(t->ChartData(), t->GetTitle(false), t->Manager().formats().locale, m_settings, *chart());
     m_chartView->fit();
 }

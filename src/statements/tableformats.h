@@ -2,6 +2,7 @@
 
 #include "country.h"
 #include "planperiod.h"
+#include "tcelltype.h"
 
 #include <QLocale>
 #include <QString>
@@ -40,6 +41,14 @@ struct TableFormats
     int yearWidth() const { return symbol ? 65 : 60; }
     QString monthName(int k) const { return MonthName(k, calendar); }
     QString yearLabel(int y) const { return YearLabel(y, calendar); }
+    // A year heading as a cell value: the calendar year as a number when the plan starts in
+    // January (so that exports write a number), else the label ("2º").
+    CellValue yearHeading(int y) const
+    {
+        if (calendar.mes == 1)
+            return CellValue::integer(calendar.ano + y - 1);
+        return CellValue(yearLabel(y));
+    }
 };
 
 } // namespace veltaro

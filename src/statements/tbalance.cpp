@@ -5,17 +5,16 @@
 #include "planperiod.h"
 #include "tcashflow.h"
 #include "tdtm.h"
+#include "tengine.h"
 #include "ttablesmgr.h"
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace veltaro {
 
 namespace {
-
-constexpr int CapitalType = 2;
-constexpr int GrantType = 3;
-constexpr int LoanType = 1;
 
 void setTotalsLabel(std::vector<TCellType> &colTotals, const QString &text)
 {
@@ -38,8 +37,17 @@ QString TBalance::GetTitle(bool) const
     return QStringLiteral("Balance de Situación");
 }
 
+void TBalance::Figures::reset(int years)
+{
+    for (YearAmounts *a : {&nonCurrentAssets, &inventories, &customers, &shortTermInvestments, &cash, &currentAssets,
+                           &totalAssets, &equity, &nonCurrentLiabilities, &currentLiabilities, &totalLiabilities})
+        a->reset(years);
+}
+
 void TBalance::Calculate()
 {
+    const int years = formats().years();
+    m_figures.reset(years);
     ClearBlocks();
     AddBlock(std::make_unique<TSubBInmo>(*this));
     AddBlock(std::make_unique<TSubBActivo>(*this));
@@ -49,21 +57,14 @@ void TBalance::Calculate()
     AddBlock(std::make_unique<TSubBAcreCorto>(*this));
     TResultTable::Calculate();
 
-    const TMyTable &total = Block(BlockTotalAssets);
-    if (total.ColTotal(1).Value.isNumber()) {
-        const TMyTable &equity = Block(BlockEquity);
-        for (int y = 1; y <= formats().years(); ++y) {
-            TCellType &g = m_grandTotalRow[size_t(y)];
-            CellValue sum = Money();
-            if (equity.ColTotal(y).Value.isNumber()) {
-                for (int b : {BlockEquity, BlockNonCurrentLiabilities, BlockCurrentLiabilities})
-                    sum = sum.plus(Block(b).ColTotal(y).Value).value_or(sum);
-            }
-            g.Value = sum;
-            g.Format = formats().amount;
-            g.Align = total.ColTotal(y).Align;
-            g.LineKind = TotalLine;
-        }
+    for (int y = 1; y <= years; ++y) {
+        m_figures.totalLiabilities[y] = m_figures.equity[y] + m_figures.nonCurrentLiabilities[y]
+                                        + m_figures.currentLiabilities[y];
+        TCellType &g = m_grandTotalRow[size_t(y)];
+        g.Value = m_figures.totalLiabilities[y];
+        g.Format = formats().amount;
+        g.Align = AlignRight;
+        g.LineKind = TotalLine;
     }
     m_headerRowPos = 1;
     setYearHeaders(QStringLiteral("Año"));
@@ -71,92 +72,86 @@ void TBalance::Calculate()
     m_grandTotalRow[0].Align = AlignLeft;
 }
 
-Money TBalance::blockTotal(int block, int year) const
-{
-    if (block >= BlockCount())
-        return Money();
-    return Block(block).ColTotal(year).Value.toMoney();
-}
-
 Money TBalance::TotalLiabilities(int year)
 {
-    return year >= 1 && year < int(m_grandTotalRow.size()) ? m_grandTotalRow[size_t(year)].Value.toMoney() : Money();
+    return m_figures.totalLiabilities.value(year);
 }
 
 Money TBalance::EquityTotal(int year)
 {
-    return blockTotal(BlockEquity, year);
+    return m_figures.equity.value(year);
 }
 
 Money TBalance::CurrentAssets(int year)
 {
-    return blockTotal(BlockCurrentAssets, year);
+    return m_figures.currentAssets.value(year);
 }
 
 Money TBalance::Inventories(int year)
 {
-    return BlockCount() > BlockCurrentAssets ? Block(BlockCurrentAssets).Cell(year - 1, 0).Value.toMoney() : Money();
+    return m_figures.inventories.value(year);
 }
 
 Money TBalance::Cash(int year)
 {
-    if (BlockCount() <= BlockCurrentAssets)
-        return Money();
-    const TMyTable &b = Block(BlockCurrentAssets);
-    return b.Cell(year - 1, b.RowCount() - 1).Value.toMoney();
+    return m_figures.cash.value(year);
 }
 
 Money TBalance::NonCurrentLiabilities(int year)
 {
-    return blockTotal(BlockNonCurrentLiabilities, year);
+    return m_figures.nonCurrentLiabilities.value(year);
 }
 
 Money TBalance::CurrentLiabilities(int year)
 {
-    return blockTotal(BlockCurrentLiabilities, year);
+    return m_figures.currentLiabilities.value(year);
 }
 
 Money TBalance::TotalAssets(int year)
 {
-    return blockTotal(BlockTotalAssets, year);
+    return m_figures.totalAssets.value(year);
 }
 
-TSubBInmo::TSubBInmo(TResultTable &owner) : TMyTable(owner)
-{
-    SetSQL(QStringLiteral("SELECT TipoInversión.Nombre, Inversión.Concepto, Inversión.IdInversión "
-                          "FROM Inversión, TipoInversión "
-                          "WHERE TipoInversión.IdTipoInversión = Inversión.IdTipoInversión "
-                          "ORDER BY Inversión.IdTipoInversión, Inversión.IdInversión"));
-}
-
+// Non-current assets: one heading per investment kind, then its investments, from the
+// engine's list (an investment without a kind is listed under the default kind).
 void TSubBInmo::Prepare()
 {
-    TQuery &q = query();
-    QSet<QString> kinds;
-    for (q.First(); !q.Eof(); q.Next())
-        kinds.insert(q.asString(0));
-    q.First();
-    SetSize(formats().years(), q.RecordCount() + int(kinds.size()));
+    const TCalcInv &calc = engine().Inv();
+    m_rows.clear();
+    for (const TCalcInv::Investment &inv : calc.Investments())
+        m_rows.push_back(&inv);
+    std::stable_sort(m_rows.begin(), m_rows.end(), [](const TCalcInv::Investment *a, const TCalcInv::Investment *b) {
+        return a->kind != b->kind ? a->kind < b->kind : a->id < b->id;
+    });
+    QSet<int> kinds;
+    for (const TCalcInv::Investment *inv : m_rows)
+        kinds.insert(inv->kind);
+    SetSize(formats().years(), int(m_rows.size()) + int(kinds.size()));
+    setListSource(int(m_rows.size()));
     m_labelColPos = 3;
     m_totalsRowPos = 1;
     setColWidths(TableFormats::LabelWidth, formats().yearWidth(), formats().yearWidth());
-    // Also when there is nothing to show: the block still reads "Activo no corriente".
-    setTotalsLabel(m_colTotals, QStringLiteral("Activo no corriente"));
-    m_lastKind.clear();
+    // Also when there is nothing to show: the block still reads "Activo no corriente", and its
+    // totals are amounts like every other total of the balance sheet.
+    setAmountTotals(QStringLiteral("Activo no corriente"));
+    m_lastKind = -1;
+    m_row = 0;
 }
 
 void TSubBInmo::LoadRow()
 {
-    TQuery &q = query();
-    const QString kind = q.asString(0);
-    if (m_curRow == 0 || kind != m_lastKind) {
-        setLabel(m_curRow++, kind);
-        m_lastKind = kind;
+    const TCalcInv::Investment &inv = *m_rows[size_t(m_curRow)];
+    if (inv.kind != m_lastKind) {
+        setLabel(m_row++, engine().Inv().KindName(inv.kind));
+        m_lastKind = inv.kind;
     }
-    setLabel(m_curRow, QStringLiteral("  ") + q.asString(1));
-    const TCalcInv::Investment *inv = engine().Inv().FindInvestment(q.asInt(2));
-    for (int y = 1; y <= m_colCount; ++y)
-        setAmount(y - 1, m_curRow, inv ? inv->netBookValue(y) : Money());
+    setLabel(m_row, QStringLiteral("  ") + inv.concepto);
+    TBalance::Figures &f = static_cast<TBalance &>(Owner()).figures();
+    for (int y = 1; y <= m_colCount; ++y) {
+        setAmount(y - 1, m_row, inv.netBookValue(y));
+        f.nonCurrentAssets[y] += inv.netBookValue(y);
+    }
+    ++m_row;
 }
 
 void TSubBInmo::Complete()
@@ -179,45 +174,48 @@ void TSubBActivo::Execute()
     setColWidths(TableFormats::LabelWidth, formats().yearWidth(), formats().yearWidth());
 
     TCashFlowAnual *cash = manager().CashFlowAnual();
+    TBalance::Figures &f = static_cast<TBalance &>(Owner()).figures();
+    for (int y = 1; y <= years; ++y) {
+        f.inventories[y] = e.Sales().YearEndStockBooked(y);
+        f.customers[y] = cash ? cash->CustomersAtYearEnd.value(y) : Money();
+        f.shortTermInvestments[y] = -vat.value(y);
+        f.cash[y] = cash ? cash->CashAtYearEnd.value(y) : Money();
+        f.currentAssets[y] = f.inventories[y] + f.customers[y] + f.shortTermInvestments[y] + f.cash[y];
+        f.totalAssets[y] = f.nonCurrentAssets[y] + f.currentAssets[y];
+    }
     int r = 0;
     setLabel(r, QStringLiteral("  Existencias"));
     for (int y = 1; y <= years; ++y)
-        setAmount(y - 1, r, e.Sales().YearEndStockBooked(y));
+        setAmount(y - 1, r, f.inventories[y]);
     setLabel(++r, QStringLiteral("  Clientes"));
     for (int y = 1; y <= years; ++y)
-        setAmount(y - 1, r, cash ? cash->CustomersAtYearEnd.value(y) : Money());
+        setAmount(y - 1, r, f.customers[y]);
     if (vatCredit) {
         setLabel(++r, QStringLiteral("  Inversiones financieras a C/P"));
         for (int y = 1; y <= years; ++y)
-            setAmount(y - 1, r, -vat.value(y));
+            setAmount(y - 1, r, f.shortTermInvestments[y]);
     }
     setLabel(++r, QStringLiteral("  Tesorería y otros activos líquidos"));
     for (int y = 1; y <= years; ++y)
-        setAmount(y - 1, r, cash ? cash->CashAtYearEnd.value(y) : Money());
+        setAmount(y - 1, r, f.cash[y]);
     Complete();
     setTotalsLabel(m_colTotals, QStringLiteral("Activo corriente"));
 }
 
 void TSubBTotActivo::Execute()
 {
-    const TMyTable &fixed = Owner().Block(TBalance::BlockNonCurrentAssets);
-    const TMyTable &current = Owner().Block(TBalance::BlockCurrentAssets);
     const int years = formats().years();
     SetSize(years, 1);
     m_labelColPos = 3;
     setColWidths(TableFormats::LabelWidth, formats().yearWidth(), formats().yearWidth());
     setLabel(0, QStringLiteral("TOTAL ACTIVO"), TotalLine);
-    if (fixed.ColTotal(1).Value.isNumber()) {
-        for (int y = 1; y <= years; ++y) {
-            const TCellType &a = fixed.ColTotal(y);
-            TCellType &x = cell(y - 1, 0);
-            x.Value = a.Value.plus(current.ColTotal(y).Value).value_or(a.Value);
-            // Amounts even when there are no investments (whose empty totals carry the
-            // plain totals format).
-            x.Format = formats().amount;
-            x.Align = a.Align;
-            x.LineKind = TotalLine;
-        }
+    const TBalance::Figures &f = static_cast<TBalance &>(Owner()).figures();
+    for (int y = 1; y <= years; ++y) {
+        TCellType &x = cell(y - 1, 0);
+        x.Value = f.totalAssets[y];
+        x.Format = formats().amount;
+        x.Align = AlignRight;
+        x.LineKind = TotalLine;
     }
     Complete();
     m_rowTotals[0].LineKind = TotalLine;
@@ -227,40 +225,28 @@ void TSubBTotActivo::Execute()
 void TSubBFondos::Execute()
 {
     TEngine &e = engine();
-    Tdtm &dtm = manager().dtm();
     const int years = formats().years();
-    const int months = 12 * years;
 
     // Contributions and grants count from the month the funding calculation receives them.
-    std::vector<Money> capitalByMonth(size_t(months) + 1), grantsByMonth(size_t(months) + 1);
-    bool hasCapital = false;
-    {
-        Statement s = dtm.database().cached(
-            QStringLiteral("SELECT Mes, Importe, IdTipoFinanciación FROM Financiación WHERE IdTipoFinanciación IN (?, ?)"));
-        s.bind(1, CapitalType);
-        s.bind(2, GrantType);
-        while (s.step()) {
-            const bool capital = s.int64(2) == CapitalType;
-            hasCapital = hasCapital || capital;
-            if (const int m = ReceivedMonth(int(s.int64(0)), months))
-                (capital ? capitalByMonth : grantsByMonth)[size_t(m)] += Money::fromRaw(s.int64(1));
-        }
-    }
-    const bool grants = dtm.HasGrants();
+    const TCalcFinan &finan = e.Finan();
+    const bool hasCapital = finan.HasCapital();
+    const bool grants = finan.HasGrants();
 
     SetSize(years, 2 + (hasCapital ? 1 : 0) + (grants ? 1 : 0));
     m_labelColPos = 3;
     m_totalsRowPos = 1;
     setColWidths(TableFormats::LabelWidth, formats().yearWidth(), formats().yearWidth());
 
+    TBalance::Figures &f = static_cast<TBalance &>(Owner()).figures();
     int r = 0;
     if (hasCapital) {
         setLabel(r, QStringLiteral("  Capital social"));
         Money capital;
         for (int y = 1; y <= years; ++y) {
             for (int m = FirstMonthOfYear(y); m <= 12 * y; ++m)
-                capital += capitalByMonth[size_t(m)];
+                capital += finan.CapitalReceived().GetValue(0, m);
             setAmount(y - 1, r, capital);
+            f.equity[y] += capital;
         }
         ++r;
     }
@@ -284,12 +270,15 @@ void TSubBFondos::Execute()
         }
         reserves -= RowYearTotal(e.Gastos().IncorporationExpenses(), 0, y);
         setAmount(y - 1, r, reserves);
+        f.equity[y] += reserves;
     }
     ++r;
 
     setLabel(r, QStringLiteral("  Pérdidas y Ganancias"));
-    for (int y = 1; y <= years; ++y)
+    for (int y = 1; y <= years; ++y) {
         setAmount(y - 1, r, e.BAI().Profit(y));
+        f.equity[y] += e.BAI().Profit(y);
+    }
     ++r;
 
     if (grants) {
@@ -298,58 +287,36 @@ void TSubBFondos::Execute()
         Money pending;
         for (int y = 1; y <= years; ++y) {
             for (int m = FirstMonthOfYear(y); m <= 12 * y; ++m)
-                pending += grantsByMonth[size_t(m)] - e.Finan().GrantIncome().GetValue(0, m);
+                pending += finan.GrantsReceived().GetValue(0, m) - finan.GrantIncome().GetValue(0, m);
             setAmount(y - 1, r, pending);
+            f.equity[y] += pending;
         }
     }
     Complete();
     setTotalsLabel(m_colTotals, QStringLiteral("Patrimonio neto"));
 }
 
-TSubBAcreLargo::TSubBAcreLargo(TResultTable &owner) : TMyTable(owner)
+// The loans the engine keeps, by Concepto, each at what is still owed at the year end.
+void TSubBAcreLargo::Execute()
 {
-    SetSQL(QStringLiteral("SELECT Mes, Concepto, Importe, Plazo, Interés FROM Financiación "
-                          "WHERE IdTipoFinanciación = ? ORDER BY Concepto COLLATE es, IdFinanciación"),
-           {LoanType});
-}
-
-void TSubBAcreLargo::Prepare()
-{
-    SetSize(formats().years(), query().RecordCount());
+    const std::vector<TCalcPrestamos::Loan> &loans = engine().Prestamos().Loans();
+    SetSize(formats().years(), int(loans.size()));
     m_labelColPos = 3;
     m_totalsRowPos = 1;
     setColWidths(TableFormats::LabelWidth, formats().yearWidth(), formats().yearWidth());
-    setTotalsLabel(m_colTotals, QStringLiteral("Pasivo no corriente"));
-}
-
-void TSubBAcreLargo::LoadRow()
-{
-    const TQuery &q = query();
-    setLabel(m_curRow, QStringLiteral("  ") + q.asString(1));
-    const int start = int(q.asInt(0));
-    const Money amount = q.asMoney(2);
-    const int term = int(q.asInt(3));
-    const Percent rate(q.asDouble(4));
-    const int months = 12 * m_colCount;
-    const int received = ReceivedMonth(start, months);
-    const std::vector<LoanInstalment> instalments = LoanPayments(term, rate, amount);
-    // The loan is owed from the month it is received; each instalment paid within the plan
-    // repays its principal part, as the loans calculation charges it.
-    Money outstanding;
-    for (int y = 1; y <= m_colCount; ++y) {
-        for (int m = FirstMonthOfYear(y); m <= 12 * y; ++m) {
-            if (m == received)
-                outstanding += amount;
-            if (m >= start && m < start + term)
-                outstanding -= instalments[size_t(m - start)].principal;
+    setAmountTotals(QStringLiteral("Pasivo no corriente"));
+    if (loans.empty())
+        return;
+    TBalance::Figures &f = static_cast<TBalance &>(Owner()).figures();
+    for (int r = 0; r < int(loans.size()); ++r) {
+        const TCalcPrestamos::Loan &loan = loans[size_t(r)];
+        setLabel(r, QStringLiteral("  ") + loan.concepto);
+        for (int y = 1; y <= m_colCount; ++y) {
+            setAmount(y - 1, r, loan.outstanding.value(y));
+            f.nonCurrentLiabilities[y] += loan.outstanding.value(y);
         }
-        setAmount(y - 1, m_curRow, outstanding);
     }
-}
-
-void TSubBAcreLargo::Complete()
-{
-    TMyTable::Complete();
+    Complete();
     setTotalsLabel(m_colTotals, QStringLiteral("Pasivo no corriente"));
 }
 
@@ -372,12 +339,16 @@ void TSubBAcreCorto::Execute()
     setLabel(2, QStringLiteral("  Otras deudas"));
     if (unpaidInvestments)
         setLabel(3, QStringLiteral("  Proveedores de inmovilizado"));
+    TBalance::Figures &f = static_cast<TBalance &>(Owner()).figures();
     for (int y = 1; y <= years; ++y) {
-        setAmount(y - 1, 0, cash ? cash->SuppliersAtYearEnd.value(y) : Money());
+        const Money suppliers = cash ? cash->SuppliersAtYearEnd.value(y) : Money();
+        setAmount(y - 1, 0, suppliers);
         setAmount(y - 1, 1, e.YearEndPublicDebt().value(y));
         setAmount(y - 1, 2, e.Gastos().ExpensePayables().value(y));
         if (unpaidInvestments)
             setAmount(y - 1, 3, fixedAssetSuppliers.value(y));
+        f.currentLiabilities[y] = suppliers + e.YearEndPublicDebt().value(y) + e.Gastos().ExpensePayables().value(y)
+                                  + fixedAssetSuppliers.value(y);
     }
     Complete();
     setTotalsLabel(m_colTotals, QStringLiteral("Pasivo corriente"));

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "statementfigures.h"
+#include "tcalcinv.h"
 #include "tresulttable.h"
+#include "yearamounts.h"
 
 namespace veltaro {
 
@@ -17,7 +19,8 @@ namespace veltaro {
 //   5 current liabilities: suppliers, public administrations, other debts, and the fixed-asset
 //     suppliers when investments are still unpaid at some year end;
 // then "TOTAL PASIVO" as the last row. Each side is computed from its own sources; with the
-// engine's consistent figures they agree to the ten-thousandth.
+// engine's consistent figures they agree to the ten-thousandth. The blocks record the figures
+// they lay out in Figures, by meaning; the ratios read those, never the cells.
 class TBalance : public TResultTable, public IBalanceSheetFigures
 {
 public:
@@ -37,21 +40,33 @@ public:
     Money CurrentLiabilities(int year) override;
     Money TotalAssets(int year) override;
 
+    // The balance sheet's figures by plan year, as the blocks compute them.
+    struct Figures
+    {
+        YearAmounts nonCurrentAssets, inventories, customers, shortTermInvestments, cash, currentAssets,
+            totalAssets, equity, nonCurrentLiabilities, currentLiabilities, totalLiabilities;
+        void reset(int years);
+    };
+    const Figures &figures() const { return m_figures; }
+    Figures &figures() { return m_figures; }
+
 private:
-    Money blockTotal(int block, int year) const;
+    Figures m_figures;
 };
 
 // Block 0: the investments at their net book value, under a heading per kind.
 class TSubBInmo : public TMyTable
 {
 public:
-    explicit TSubBInmo(TResultTable &owner);
+    using TMyTable::TMyTable;
     void Prepare() override;
     void LoadRow() override;
     void Complete() override;
 
 private:
-    QString m_lastKind;
+    std::vector<const TCalcInv::Investment *> m_rows;
+    int m_lastKind = -1;
+    int m_row = 0; // the block row being filled: kind headings take rows of their own
 };
 
 // Block 1.
@@ -82,10 +97,8 @@ public:
 class TSubBAcreLargo : public TMyTable
 {
 public:
-    explicit TSubBAcreLargo(TResultTable &owner);
-    void Prepare() override;
-    void LoadRow() override;
-    void Complete() override;
+    using TMyTable::TMyTable;
+    void Execute() override;
 };
 
 // Block 5.

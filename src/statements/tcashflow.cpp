@@ -129,6 +129,9 @@ void TSubCFCobros::Prepare()
     const int products = int(manager().salesRows().groups().size());
     sizeBlock(engine().Finan().RowCount() + products, !annual(), true);
     setListSource(products);
+    // Here too: a plan without collections leaves the block empty, and an empty block is not
+    // completed, but its line still reads "Cobros" with amounts.
+    setAmountTotals(QStringLiteral("Cobros"));
 }
 
 void TSubCFCobros::LoadRow()
@@ -159,12 +162,14 @@ TSubCFPagos::TSubCFPagos(TResultTable &owner, int year) : TCashFlowBlock(owner, 
 void TSubCFPagos::Prepare()
 {
     TEngine &e = engine();
-    sizeBlock(e.Gastos().RowCount() + e.Personal().RowCount() + e.Inv().RowCount()
-                  + e.Impuestos().RowCount() + 3,
+    // Purchases, staff, expenses, loans, investments, financial expenses, taxes.
+    sizeBlock(1 + e.Personal().RowCount() + e.Gastos().RowCount() + e.Prestamos().RowCount() + e.Inv().RowCount()
+                  + 1 + e.Impuestos().RowCount(),
               !annual(), true);
+    setTotalsLabel(QStringLiteral("Pagos"));
     // Purchases first and the financial expenses before the taxes, at the same places whether
     // or not anything is sold.
-    const int financialRow = m_rowCount - 3;
+    const int financialRow = m_rowCount - 1 - e.Impuestos().RowCount();
     const std::vector<TSalesRows::Row> &rows = manager().salesRows().rows();
     setLabel(0, QStringLiteral("Compras"));
     setLabel(financialRow, QStringLiteral("Gastos Financieros"));

@@ -314,12 +314,9 @@ QString FormatCellText(const TCellType &cell, const QLocale &locale)
         return FormatNumberMask(cell.Format, v.toMoney(), locale);
     case CellValue::Kind::Float:
         return FormatNumberMask(cell.Format, v.toDouble(), locale);
-    case CellValue::Kind::Text: {
-        Money m;
-        if (Money::parse(v.text(), &m))
-            return FormatNumberMask(cell.Format, m, locale);
+    case CellValue::Kind::Text:
+        // A text is never read back as a number: under a number format it is a fault.
         return QStringLiteral("ERROR");
-    }
     default:
         return {};
     }

@@ -82,8 +82,8 @@ struct TCellType
 };
 
 // The text a cell shows, in the variant's locale: a number through its format mask (or plainly
-// when it has none), a text as it is, nothing for empty and null values. A value that the
-// format cannot show (a non-numeric text under a number format) gives "ERROR".
+// when it has none), a text as it is, nothing for empty and null values. A text under a number
+// format gives "ERROR": cells hold numbers as numbers, and no text is read back as one.
 QString FormatCellText(const TCellType &cell, const QLocale &locale);
 
 // A number through a format mask of the kind the tables use: "0" a digit always shown, "#" a

@@ -19,20 +19,13 @@ QString TCtaResult::GetTitle(bool) const
 void TCtaResult::Calculate()
 {
     const int years = formats().years();
-    OperatingProfitByYear.reset(years);
-    NetProfitByYear.reset(years);
+    for (YearAmounts *a : {&SalesByYear, &GrossMarginByYear, &OperatingProfitByYear, &ProfitBeforeTaxByYear, &NetProfitByYear})
+        a->reset(years);
     ClearBlocks();
     AddBlock(std::make_unique<TSubCtaResult>(*this));
     TResultTable::Calculate();
     m_headerRowPos = 1;
     setYearHeaders(QStringLiteral("Año"));
-}
-
-Money TCtaResult::Sales(int year)
-{
-    if (m_blocks.empty())
-        return Money();
-    return m_blocks.front()->Cell(year - 1, 0).Value.toMoney();
 }
 
 int TCtaResult::RowOf(const QString &label) const
@@ -90,6 +83,8 @@ void TSubCtaResult::fillYear(int y, int groups, bool grants)
     setAmount(c, r++, sales);
     setAmount(c, r++, costOfSales);
     setAmount(c, r++, margin, SubtotalLine);
+    owner.SalesByYear[y] = sales;
+    owner.GrossMarginByYear[y] = margin;
     ++r; // "Costes fijos" is a heading
 
     const Money personnel = RowYearTotal(e.Personal().PersonnelCost(), 0, y);
@@ -115,6 +110,7 @@ void TSubCtaResult::fillYear(int y, int groups, bool grants)
     setAmount(c, r++, financial);
     const Money beforeTax = operating + financial;
     setAmount(c, r++, beforeTax, SubtotalLine);
+    owner.ProfitBeforeTaxByYear[y] = beforeTax;
     // A loss pays no tax: no negative tax is shown.
     const Money tax = beforeTax > Money() ? beforeTax.percentOf(Percent(e.settings().impuestoSociedad)) : Money();
     setAmount(c, r++, tax);

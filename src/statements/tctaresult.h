@@ -18,12 +18,16 @@ public:
     QString GetTitle(bool shortCaption = false) const override;
     void Calculate() override;
 
-    // "Beneficio de explotación" and "Beneficio después de impuestos" of plan year y, written
-    // while the block fills (the ratios read them).
+    // The statement's figures of plan year y by meaning, written while the block fills (the
+    // ratios and the margin evolution read them, never the cells): "Ventas", "Margen bruto",
+    // "Beneficio de explotación", "Beneficio antes de impuestos", "Beneficio después de impuestos".
+    YearAmounts SalesByYear;
+    YearAmounts GrossMarginByYear;
     YearAmounts OperatingProfitByYear;
+    YearAmounts ProfitBeforeTaxByYear;
     YearAmounts NetProfitByYear;
 
-    Money Sales(int year) override;
+    Money Sales(int year) override { return SalesByYear.value(year); }
     Money OperatingProfit(int year) override { return OperatingProfitByYear.value(year); }
     Money NetProfit(int year) override { return NetProfitByYear.value(year); }
 

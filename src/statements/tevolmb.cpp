@@ -19,11 +19,12 @@ void TEvolMB::Calculate()
 {
     ClearBlocks();
     if (TCtaResult *income = m_manager.CtaResult(); income && income->BlockCount() > 0) {
-        // Gross margin, operating profit and profit before tax: the last two are counted from
-        // the end, as the expense groups and the grants row come and go.
-        const int rows = income->Block(0).RowCount();
-        for (int source : {2, rows - 5, rows - 3})
-            AddBlock(std::make_unique<TSubEvolMB>(*this, source));
+        // Gross margin, operating profit and profit before tax, by meaning.
+        AddBlock(std::make_unique<TSubEvolMB>(*this, QStringLiteral("Margen bruto"), &TCtaResult::GrossMarginByYear));
+        AddBlock(std::make_unique<TSubEvolMB>(*this, QStringLiteral("Beneficio de explotación"),
+                                              &TCtaResult::OperatingProfitByYear));
+        AddBlock(std::make_unique<TSubEvolMB>(*this, QStringLiteral("Beneficio antes de impuestos"),
+                                              &TCtaResult::ProfitBeforeTaxByYear));
     }
     TResultTable::Calculate();
     m_headerRowPos = 1;
@@ -31,32 +32,32 @@ void TEvolMB::Calculate()
     if (!m_grandTotalRow.empty())
         m_grandTotalRow[0].Value = QStringLiteral("Año");
     for (int y = 1; y <= formats().years(); ++y)
-        setHeader(y, formats().yearLabel(y));
+        setHeader(y, formats().yearHeading(y));
 }
 
-TSubEvolMB::TSubEvolMB(TResultTable &owner, int sourceRow) : TMyTable(owner), m_sourceRow(sourceRow) {}
+TSubEvolMB::TSubEvolMB(TResultTable &owner, const QString &title, YearAmounts TCtaResult::*figure)
+    : TMyTable(owner), m_title(title), m_figure(figure)
+{
+}
 
 void TSubEvolMB::Execute()
 {
-    const TMyTable &income = manager().CtaResult()->Block(0);
+    const TCtaResult &income = *manager().CtaResult();
     const int years = formats().years();
     SetSize(years, 1);
     m_labelColPos = 3;
     setColWidths(TableFormats::LabelWidth, formats().yearWidth(), formats().yearWidth());
-    const QString title = m_sourceRow >= 0 && m_sourceRow < income.RowCount()
-        ? income.RowLabel(m_sourceRow).Value.text().trimmed()
-        : QString();
-    setLabel(0, title);
+    setLabel(0, m_title);
+    const YearAmounts &figure = income.*m_figure;
     for (int y = 1; y <= years; ++y) {
-        const Money sales = income.Cell(y - 1, 0).Value.toMoney();
-        const CellValue &v = income.Cell(y - 1, m_sourceRow).Value;
+        const Money sales = income.SalesByYear.value(y);
         TCellType &x = cell(y - 1, 0);
-        x.Value = CellValue::number(!sales.isZero() && v.isNumber() ? v.toDouble() / sales.toDouble() * 100.0 : 0.0);
+        x.Value = CellValue::number(!sales.isZero() ? figure.value(y).toDouble() / sales.toDouble() * 100.0 : 0.0);
         x.Format = QStringLiteral("##0 %");
         x.Align = AlignRight;
     }
     Complete();
-    m_colTotals[0].Value = title;
+    m_colTotals[0].Value = m_title;
     m_colTotals[0].Format.clear();
     m_colTotals[0].Align = AlignLeft;
 }

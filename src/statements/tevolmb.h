@@ -1,12 +1,14 @@
 #pragma once
 
+#include "tctaresult.h"
 #include "tresulttable.h"
 
 namespace veltaro {
 
-// The evolution of margins over sales ("Beneficio", id 12), a chart only: three lines of the
-// income statement as percentages of the year's sales — "Margen bruto", the row eight rows
-// from the statement's end, and "Beneficio antes de impuestos". A year without sales shows 0.
+// The evolution of margins over sales ("Beneficio", id 12), a chart only: three figures of the
+// income statement as percentages of the year's sales — "Margen bruto", "Beneficio de
+// explotación" and "Beneficio antes de impuestos", picked by meaning from the statement's
+// figures. A year without sales shows 0.
 class TEvolMB : public TResultTable
 {
 public:
@@ -15,17 +17,16 @@ public:
     void Calculate() override;
 };
 
-// One line: the income-statement row SourceRow over the sales.
+// One line: a figure of the income statement over the sales.
 class TSubEvolMB : public TMyTable
 {
 public:
-    TSubEvolMB(TResultTable &owner, int sourceRow);
+    TSubEvolMB(TResultTable &owner, const QString &title, YearAmounts TCtaResult::*figure);
     void Execute() override;
 
-    int SourceRow() const { return m_sourceRow; }
-
 private:
-    int m_sourceRow;
+    QString m_title;
+    YearAmounts TCtaResult::*m_figure;
 };
 
 } // namespace veltaro

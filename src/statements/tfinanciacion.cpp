@@ -3,13 +3,12 @@
 #include "calcfigures.h"
 #include "planperiod.h"
 #include "tdtm.h"
+#include "tengine.h"
 #include "ttablesmgr.h"
 
 namespace veltaro {
 
 namespace {
-
-constexpr int LeftOutKind = 3;
 
 void setTotalsLabel(std::vector<TCellType> &colTotals, const QString &text)
 {
@@ -49,13 +48,10 @@ void TSubNeceFinan::Execute()
     setLabel(0, QStringLiteral("Inversión"));
     setLabel(1, QStringLiteral("Circulante"));
     std::vector<Money> investment(size_t(years) + 1);
-    Statement s = manager().dtm().database().cached(QStringLiteral(
-        "SELECT Mes, Sum(Importe) AS Total FROM Inversión WHERE IdTipoInversión <> ? GROUP BY Mes ORDER BY Mes"));
-    s.bind(1, LeftOutKind);
-    while (s.step()) {
-        const int year = YearOfMonth(std::max(1, int(s.int64(0))));
-        if (year <= years)
-            investment[size_t(year)] += Money::fromRaw(s.int64(1));
+    for (const TCalcInv::Investment &inv : engine().Inv().Investments()) {
+        const int year = YearOfMonth(inv.mes);
+        if (inv.kind != TCalcInv::RealEstateKind && year <= years)
+            investment[size_t(year)] += inv.importe;
     }
     for (int y = 1; y <= years; ++y) {
         setAmount(y - 1, 0, investment[size_t(y)]);
@@ -68,25 +64,19 @@ void TSubNeceFinan::Execute()
 void TSubFuenFinan::Execute()
 {
     const int years = formats().years();
-    const int months = 12 * years;
     struct Kind
     {
         QString name;
         std::vector<Money> byYear;
     };
+    // One line per funding type, as the funding calculation receives the records.
     std::vector<Kind> kinds;
-    {
-        Statement s = manager().dtm().database().cached(QStringLiteral(
-            "SELECT TipoFinanciación.Nombre, Mes, Importe FROM Financiación, TipoFinanciación "
-            "WHERE Financiación.IdTipoFinanciación = TipoFinanciación.IdTipoFinanciación "
-            "ORDER BY TipoFinanciación.Nombre COLLATE es, Financiación.IdFinanciación"));
-        while (s.step()) {
-            const QString name = s.text(0);
-            if (kinds.empty() || kinds.back().name != name)
-                kinds.push_back(Kind{name, std::vector<Money>(size_t(years) + 1)});
-            if (const int m = ReceivedMonth(int(s.int64(1)), months))
-                kinds.back().byYear[size_t(YearOfMonth(m))] += Money::fromRaw(s.int64(2));
-        }
+    const TCalcFinan &finan = engine().Finan();
+    for (int r = 0; r < finan.RowCount(); ++r) {
+        Kind kind{finan.Main().GetRowName(r), std::vector<Money>(size_t(years) + 1)};
+        for (int y = 1; y <= years; ++y)
+            kind.byYear[size_t(y)] = RowYearTotal(finan.Main(), r, y);
+        kinds.push_back(std::move(kind));
     }
     const int k = int(kinds.size());
     SetSize(years, k + 2);
@@ -109,8 +99,8 @@ void TSubFuenFinan::Execute()
             continue;
         }
         Money sources;
-        for (int i = 1; i <= k; ++i)
-            sources += Cell(y - 1, i).Value.toMoney();
+        for (const Kind &kind : kinds)
+            sources += kind.byYear[size_t(y)];
         // Own resources cover what the funding leaves of the investment; funding beyond it is
         // working capital.
         const Money own = investment > sources ? investment - sources : Money();

@@ -1,15 +1,12 @@
 #include "tinversiones.h"
 
+#include <algorithm>
+
 #include "planperiod.h"
+#include "tengine.h"
 #include "ttablesmgr.h"
 
 namespace veltaro {
-
-namespace {
-
-constexpr int LeftOutKind = 3;
-
-} // namespace
 
 TInversiones::TInversiones(TTablesMgr &manager) : TResultTable(manager, 9)
 {
@@ -39,16 +36,21 @@ void TInversiones::Calculate()
     }
 }
 
-TSubInversiones::TSubInversiones(TResultTable &owner) : TMyTable(owner)
-{
-    SetSQL(QStringLiteral("SELECT Concepto, Importe, Mes, Amortización FROM Inversión "
-                          "WHERE IdTipoInversión <> ? ORDER BY Mes, Importe DESC, IdInversión"),
-           {LeftOutKind});
-}
-
 void TSubInversiones::Prepare()
 {
-    SetSize(3, query().RecordCount());
+    m_rows.clear();
+    for (const TCalcInv::Investment &inv : engine().Inv().Investments())
+        if (inv.kind != TCalcInv::RealEstateKind)
+            m_rows.push_back(&inv);
+    std::stable_sort(m_rows.begin(), m_rows.end(), [](const TCalcInv::Investment *a, const TCalcInv::Investment *b) {
+        if (a->mes != b->mes)
+            return a->mes < b->mes;
+        if (a->importe != b->importe)
+            return a->importe > b->importe;
+        return a->id < b->id;
+    });
+    SetSize(3, int(m_rows.size()));
+    setListSource(int(m_rows.size()));
     m_labelColPos = 3;
     const bool symbol = formats().symbol;
     m_colWidths[0] = TableFormats::LabelWidth;
@@ -59,10 +61,10 @@ void TSubInversiones::Prepare()
 
 void TSubInversiones::LoadRow()
 {
-    const TQuery &q = query();
-    setLabel(m_curRow, q.asString(0));
-    setAmount(0, m_curRow, q.asMoney(1));
-    const double rate = q.asDouble(3);
+    const TCalcInv::Investment &inv = *m_rows[size_t(m_curRow)];
+    setLabel(m_curRow, inv.concepto);
+    setAmount(0, m_curRow, inv.importe);
+    const double rate = inv.amortizacion;
     if (rate > 0) {
         // The useful life in whole years.
         TCellType &life = cell(1, m_curRow);
@@ -70,7 +72,7 @@ void TSubInversiones::LoadRow()
         life.Align = AlignCenter;
     }
     TCellType &year = cell(2, m_curRow);
-    year.Value = formats().yearLabel(YearOfMonth(std::max(1, int(q.asInt(2)))));
+    year.Value = formats().yearLabel(YearOfMonth(inv.mes));
     year.Align = AlignCenter;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tcalcinv.h"
 #include "tresulttable.h"
 
 namespace veltaro {
@@ -18,9 +19,13 @@ public:
 class TSubInversiones : public TMyTable
 {
 public:
-    explicit TSubInversiones(TResultTable &owner);
+    using TMyTable::TMyTable;
     void Prepare() override;
     void LoadRow() override;
+
+private:
+    // The engine's investments the table lists, by month, then cost (largest first), then key.
+    std::vector<const TCalcInv::Investment *> m_rows;
 };
 
 } // namespace veltaro

@@ -46,7 +46,7 @@ void TMasasPatAct::Calculate()
     m_headerRowPos = 1;
     m_grandTotalRowPos = 2;
     for (int y = 1; y <= years; ++y)
-        setHeader(y, formats().yearLabel(y));
+        setHeader(y, formats().yearHeading(y));
 }
 
 TMasasPatPas::TMasasPatPas(TTablesMgr &manager) : TResultTable(manager, 11)
@@ -75,7 +75,7 @@ void TMasasPatPas::Calculate()
     m_headerRowPos = 1;
     m_grandTotalRowPos = 2;
     for (int y = 1; y <= years; ++y)
-        setHeader(y, formats().yearLabel(y));
+        setHeader(y, formats().yearHeading(y));
 }
 
 TSubMasasPat::TSubMasasPat(TResultTable &owner, const QString &title, std::vector<CellValue> values)

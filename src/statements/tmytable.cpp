@@ -116,6 +116,20 @@ void TMyTable::setLabel(int row, const QString &text, int lineKind)
     l.LineKind = lineKind;
 }
 
+void TMyTable::setAmountTotals(const QString &label)
+{
+    TCellType &t = m_colTotals.at(0);
+    t.Value = label;
+    t.Format.clear();
+    t.Align = AlignLeft;
+    for (size_t k = 1; k < m_colTotals.size(); ++k) {
+        TCellType &c = m_colTotals[k];
+        c.Value = Money();
+        c.Format = formats().amount;
+        c.Align = AlignRight;
+    }
+}
+
 bool TMyTable::sourceEof() const
 {
     if (m_calc)

@@ -100,6 +100,11 @@ protected:
     void setAmount(int col, int row, Money amount, int lineKind = NormalLine);
     // A row's label and line kind.
     void setLabel(int row, const QString &text, int lineKind = NormalLine);
+    // The totals row as an amounts block shows it before anything is added: its label, and 0 as
+    // an amount under every column. A block that may be left without rows (and so is never
+    // completed) calls it from Prepare, so that its line reads like the others ("Activo no
+    // corriente", "Cobros": label, 0 and the currency symbol).
+    void setAmountTotals(const QString &label);
     // The block's rows come from a list of its own with that many rows (LoadRow reads row
     // CurRow of it); -1 goes back to the query.
     void setListSource(int rows) { m_listRows = rows; }

@@ -165,12 +165,23 @@ TTableConfig &TResultTable::GetConfig()
     return m_manager.Config(m_id);
 }
 
+TResultTable &TResultTable::Calculated()
+{
+    m_manager.EnsureCalculated(*this);
+    return *this;
+}
+
 void TResultTable::setHeader(int k, const QString &text, quint8 align)
+{
+    setHeader(k, CellValue(text), align);
+}
+
+void TResultTable::setHeader(int k, const CellValue &value, quint8 align)
 {
     if (k < 0 || k >= int(m_headerRow.size()))
         return;
     TCellType &h = m_headerRow[size_t(k)];
-    h.Value = text;
+    h.Value = value;
     h.Format.clear();
     h.Align = align;
     h.LineKind = TotalLine;
@@ -180,7 +191,7 @@ void TResultTable::setYearHeaders(const QString &first)
 {
     setHeader(0, first, AlignRight);
     for (int y = 1; y <= formats().years(); ++y)
-        setHeader(y, formats().yearLabel(y));
+        setHeader(y, formats().yearHeading(y));
 }
 
 void TResultTable::setMonthHeaders(const QString &first)

@@ -36,7 +36,8 @@ struct TChartData
 // stacked vertically under a header row, with an optional grand-total row as the last row.
 //
 // Reading a table (renderers, views, exporters, the command-line tool): ask the tables manager
-// for it (GetTable / GetTableByKey calculate it when it is not Valid), then read RowCount() ×
+// for it (GetTable / GetTableByKey calculate it when it is not Valid), or take a table you hold
+// through Calculated(), then read RowCount() ×
 // ColCount() cells with GetCell(col, row) — row 0 is the header row, the last row the grand
 // total when there is one — with the widths of GetColWidth(col). A cell's text is
 // FormatCellText(cell, locale). GetTitle gives the caption, ChartData() the chart.
@@ -95,11 +96,15 @@ public:
     // The cells reflect the current calculation.
     bool Valid() const { return m_valid; }
     void Invalidate() { m_valid = false; }
+    // The table as the plan now is: the engine recalculated when the plan changed since, and
+    // the table calculated when it is not Valid. The one way to read a table one holds.
+    TResultTable &Calculated();
 
 protected:
     const TableFormats &formats() const;
     // Header cell k: the text, centred unless said otherwise, header line.
     void setHeader(int k, const QString &text, quint8 align = AlignCenter);
+    void setHeader(int k, const CellValue &value, quint8 align = AlignCenter);
     // The header row of tables with one column per plan year: [0] the text given, right-
     // aligned, then the year labels, centred.
     void setYearHeaders(const QString &first);

@@ -6,16 +6,14 @@
 
 namespace veltaro {
 
-class Database;
 class TComprasVentas;
 class TProducto;
-struct PlanSettings;
 
-// The sales rows of the first plan year as the statements list them, read once per
-// recalculation: one row per Venta row of year 1 (with a price dimension, those whose member
-// exists), in the products' order, each with its line of the sales engine. The sales tables
-// make one block per product with sales and one block row per such row; the cash flow shows
-// one collection row per product.
+// The sales lines as the statements list them, taken from the sales engine once per
+// recalculation (never read again from the plan, so that tables and engine count the same
+// lines): one row per line, in the products' order, each with its line. Products and lines are
+// told apart by id: two products may share a name. The sales tables make one block per product
+// with sales and one block row per line; the cash flow shows one collection row per product.
 class TSalesRows
 {
 public:
@@ -24,7 +22,7 @@ public:
         qint64 productId = 0;
         QString product;
         QString member;                  // empty without a price dimension
-        const TProducto *line = nullptr; // none when the engine has no line for it
+        const TProducto *line = nullptr;
     };
     struct Product
     {
@@ -32,14 +30,15 @@ public:
         QString name;
         std::vector<const Row *> rows;   // its rows of year 1
     };
-    // Consecutive rows of one product name: the cash flow's product rows.
+    // The rows of one product that has lines: the cash flow's product rows.
     struct Group
     {
+        qint64 productId = 0;
         QString name;
         std::vector<const Row *> rows;
     };
 
-    void read(Database &db, const PlanSettings &settings, const TComprasVentas &sales);
+    void read(const TComprasVentas &sales, bool hasDimension);
     void clear();
 
     bool hasDimension() const { return m_dimension; }

@@ -91,7 +91,7 @@ const TSalesRows &TTablesMgr::salesRows()
 {
     if (!m_salesRows) {
         m_salesRows.emplace();
-        m_salesRows->read(m_dtm.database(), m_engine.settings(), m_engine.Sales());
+        m_salesRows->read(m_engine.Sales(), m_engine.settings().dimension != PlanSettings::Dimension::None);
     }
     return *m_salesRows;
 }
@@ -114,6 +114,9 @@ TTablesMgr::TableSet TTablesMgr::readTableSet()
 
 void TTablesMgr::CreateTables()
 {
+    // Formatting changed since the last save is written before the tables it belongs to go.
+    if (m_dtm.isConnected())
+        ApplyConfigs();
     freeTablesOnly();
     m_engine.CreateCalculations();
     m_formats.reset();
@@ -150,6 +153,15 @@ void TTablesMgr::CreateTables()
 
 void TTablesMgr::Refresh()
 {
+    m_calculated = false;
+    // Tables made for other years, loans or investments than the plan has now are made again.
+    if (m_tables.empty() || readTableSet() != m_tableSet)
+        CreateTables();
+    refreshEngine();
+}
+
+void TTablesMgr::refreshEngine()
+{
     BusyGuard busy(setBusy);
     m_refreshing = true;
     struct EndRefresh
@@ -157,11 +169,6 @@ void TTablesMgr::Refresh()
         bool &flag;
         ~EndRefresh() { flag = false; }
     } endRefresh{m_refreshing};
-
-    m_calculated = false;
-    // Tables made for other years, loans or investments than the plan has now are made again.
-    if (m_tables.empty() || readTableSet() != m_tableSet)
-        CreateTables();
     for (const auto &t : m_tables)
         t->Invalidate();
     m_formats.reset();
@@ -220,16 +227,29 @@ TResultTable *TTablesMgr::GetTable(int id, bool calculate)
     // Without tables (no plan open, or freed) there is nothing to calculate.
     if (m_tables.empty())
         return nullptr;
+    // Refreshing may make the tables again (other years, loans or investments): before the
+    // search, so that the table found is one that stays.
     if (calculate && !m_calculated && !m_refreshing)
         Refresh();
     for (const auto &t : m_tables) {
         if (t->Id() != id)
             continue;
-        if (calculate && !t->Valid())
-            t->Calculate();
+        if (calculate)
+            EnsureCalculated(*t);
         return t.get();
     }
     return nullptr;
+}
+
+void TTablesMgr::EnsureCalculated(TResultTable &table)
+{
+    // The table is held by the caller: the engine is recalculated, but the tables are not made
+    // again here (the next GetTable does that when the plan's years, loans or investments
+    // changed).
+    if (!m_calculated && !m_refreshing)
+        refreshEngine();
+    if (!table.Valid())
+        table.Calculate();
 }
 
 TResultTable *TTablesMgr::GetTableByKey(int id, int key)
@@ -241,8 +261,7 @@ TResultTable *TTablesMgr::GetTableByKey(int id, int key)
     for (const auto &t : m_tables) {
         if (t->Id() != id || t->Key() != key)
             continue;
-        if (!t->Valid())
-            t->Calculate();
+        EnsureCalculated(*t);
         return t.get();
     }
     return nullptr;

@@ -83,6 +83,9 @@ public:
     TResultTable *GetTable(int id, bool calculate = true);
     // The first table with that id (28 or 30) and that key, calculated; none when there is none.
     TResultTable *GetTableByKey(int id, int key);
+    // Brings a table up to date: the engine is recalculated when the plan changed since (unless
+    // a recalculation is under way), then the table is calculated when it is not Valid.
+    void EnsureCalculated(TResultTable &table);
     int TableCount() const { return int(m_tables.size()); }
     TResultTable *GetTableAt(int index) const { return m_tables.at(size_t(index)).get(); }
     void SetTableAt(int index, std::unique_ptr<TResultTable> table);
@@ -119,6 +122,9 @@ public:
     IBalanceSheetFigures *BalanceSheet() override;
 
 private:
+    // The engine's recalculation and the tables marked stale, the tables themselves kept.
+    void refreshEngine();
+
     struct TableSet
     {
         int years = 0;

@@ -142,6 +142,7 @@ void DataRules::attachDefaults()
         set(t, "FormaPago", 1);
         set(t, "Mes", 1);
         set(t, "Amortización", 0);
+        set(t, "IdTipoInversión", DefaultInvestmentKind);
     });
     d.tblPersonal->onNewRecord.add([months](PlanTable &t) { months(t, 1); });
     d.tblFont->onNewRecord.add([set](PlanTable &t) {
@@ -350,6 +351,10 @@ void DataRules::financiacionBeforePost(PlanTable &t)
 
 void DataRules::inversionBeforePost(PlanTable &t)
 {
+    // An investment always has a kind: the balance sheet lists it under one.
+    Field &kind = t.field(QStringLiteral("IdTipoInversión"));
+    if (kind.isNull())
+        kind.setValue(DefaultInvestmentKind);
     const int lastMonth = m_dtm.AnosPlan() * 12;
     if (t.field(QStringLiteral("Mes")).asInt() > lastMonth)
         refuse(kMaxMonth.arg(lastMonth));
@@ -577,12 +582,46 @@ void DataRules::deleteSalesOf(const PlanRow &price)
     const QString dim = m_dtm.PriceDimension();
     const QVariant product = valueOf(precio, price, QStringLiteral("IdProducto"));
     if (dim.isEmpty()) {
-        m_dtm.DeleteWhere(venta, QStringLiteral("\"IdProducto\" = ?"), {product});
+        deleteSalesWhere(QStringLiteral("\"IdProducto\" = ?"), {product});
     } else {
         const QString dimField = QStringLiteral("Id") + dim;
-        m_dtm.DeleteWhere(venta, QStringLiteral("\"IdProducto\" = ? AND %1 IS ?").arg(q(dimField)),
-                          {product, valueOf(precio, price, dimField)});
+        deleteSalesWhere(QStringLiteral("\"IdProducto\" = ? AND %1 IS ?").arg(q(dimField)),
+                         {product, valueOf(precio, price, dimField)});
     }
+}
+
+void DataRules::deleteSalesWhere(const QString &condition, const QVariantList &params)
+{
+    // The growth rows of those sales go with them.
+    m_dtm.DeleteWhere(*m_dtm.tblEvolucionVenta,
+                      QStringLiteral("\"IdVenta\" IN (SELECT \"IdVenta\" FROM \"Venta\" WHERE %1)").arg(condition), params);
+    m_dtm.DeleteWhere(*m_dtm.tblVenta, condition, params);
+}
+
+void DataRules::deleteMemberPricesAndSales(PlanTable &members, const PlanRow &row)
+{
+    Tdtm &d = m_dtm;
+    const QString field = QStringLiteral("Id") + members.name();
+    const qint64 key = row.rowid;
+    const QString where = QStringLiteral("%1 = ?").arg(q(field));
+    const auto count = [&](const QString &table) {
+        Statement s = d.database().cached(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(q(table), where));
+        s.bind(1, key);
+        return s.step() ? s.int64(0) : 0;
+    };
+    if (count(QStringLiteral("Precio")) == 0 && count(QStringLiteral("Venta")) == 0)
+        return;
+    const QString name = valueOf(members, row, QStringLiteral("Nombre")).toString();
+    const QString what = &members == d.tblCanal ? QStringLiteral("El canal «%1»")
+                         : &members == d.tblZona ? QStringLiteral("La zona «%1»")
+                                                 : QStringLiteral("El segmento «%1»");
+    if (!d.messages().AskYesNo(QStringLiteral("Confirmar"),
+                               what.arg(name) + QStringLiteral(" tiene precios y ventas."),
+                               QStringLiteral("Si lo elimina se eliminarán también sus precios y sus ventas. "
+                                              "¿Desea continuar?")))
+        throw SilentAbort();
+    deleteRowsWhere(*d.tblPrecio, field, key, true);
+    deleteSalesWhere(where, {key});
 }
 
 void DataRules::createStaffRows(const QVariant &department, qint64 position)
@@ -683,7 +722,10 @@ void DataRules::beforeDeleteRow(PlanTable &t, const PlanRow &row)
         deleteRowsWhere(*d.tblVenta, QStringLiteral("IdProducto"), key, false);
         deleteChapterOf(t, row);
     } else if (&t == d.tblSegmento || &t == d.tblCanal) {
+        deleteMemberPricesAndSales(t, row);
         deleteChapterOf(t, row);
+    } else if (&t == d.tblZona) {
+        deleteMemberPricesAndSales(t, row);
     } else if (&t == d.tblPrecio) {
         d.DeleteWhere(*d.tblCoste, QStringLiteral("\"IdPrecio\" = ?"), {key});
         d.DeleteWhere(*d.tblEvolucionPrecio, QStringLiteral("\"IdPrecio\" = ?"), {key});

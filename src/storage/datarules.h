@@ -6,6 +6,10 @@
 
 namespace veltaro {
 
+// The kind of an investment entered without one ("Inmovilizado material"); stored plans whose
+// investments have no kind are read as if they had it.
+constexpr int DefaultInvestmentKind = 2;
+
 class Field;
 class PlanTable;
 class Tdtm;
@@ -47,6 +51,9 @@ public:
     void deleteRow(PlanTable &table, qint64 key);
     // Deletes the sales rows of a price row (of its product and member of the price dimension).
     void deleteSalesOf(const PlanRow &price);
+    // Deletes the sales rows that meet the condition (SQL written by the program, values bound)
+    // with their growth rows.
+    void deleteSalesWhere(const QString &condition, const QVariantList &params);
     // Appends the missing sales rows of a price row: one per plan year (only year 1 when sales
     // are entered for the first year) with the price's product and member of the dimension,
     // with their evolution rows. The new IdVenta values.
@@ -62,6 +69,9 @@ public:
     QList<qint64> addMissingEvolutionRows(PlanTable &evolution, qint64 parent, const QString &parentField);
 
 private:
+    // A channel, segment or zone being deleted takes its prices (with their costs, growth and
+    // sales) and its sales with it, once the user agrees; without agreement the delete stops.
+    void deleteMemberPricesAndSales(PlanTable &members, const PlanRow &row);
     void attachCommonSteps();
     void attachDefaults();
     void attachBeforeInsert();

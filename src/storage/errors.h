@@ -46,6 +46,18 @@ private:
     QString m_detail;
 };
 
+// A figure of the plan became too large to hold (its count of ten-thousandths passed 2⁶³):
+// the calculation stops with this message rather than show wrapped numbers.
+class AmountOverflow : public Error
+{
+public:
+    AmountOverflow()
+        : Error(QStringLiteral("Las cifras del plan son demasiado grandes para calcularlas (alguna pasa de "
+                               "900 billones). Revise los importes y las unidades introducidos."))
+    {
+    }
+};
+
 // Reading or writing the plan file failed.
 class FileError : public Error
 {

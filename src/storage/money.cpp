@@ -1,5 +1,7 @@
 #include "money.h"
 
+#include "errors.h"
+
 #include <QRegularExpression>
 #include <cfenv>
 #include <cmath>
@@ -7,8 +9,17 @@
 
 namespace veltaro {
 
+void throwAmountOverflow()
+{
+    throw AmountOverflow();
+}
+
 int64_t roundHalfEven(long double value)
 {
+    // 2⁶³ is exact in long double; anything from there on (and NaN) has no 64-bit count.
+    constexpr long double limit = 9223372036854775808.0L;
+    if (!(value > -limit && value < limit))
+        throwAmountOverflow();
     // The default rounding mode rounds to nearest with ties to even; rint honours it. nearbyint
     // would too, but it saves and restores the floating-point environment on every call, some
     // thirty times slower, and a recalculation rounds tens of thousands of amounts.
@@ -23,6 +34,8 @@ int64_t roundHalfEven(long double value)
         else
             r = std::fmod(f, 2.0L) == 0 ? f : f + 1;
     }
+    if (!(r > -limit && r < limit))
+        throwAmountOverflow();
     return static_cast<int64_t>(r);
 }
 

@@ -24,17 +24,49 @@ private:
     double m_value = 0.0;
 };
 
+// Reports an amount or quantity too large for its 64-bit count (AmountOverflow, a Spanish
+// message): arithmetic on plan figures never wraps around.
+[[noreturn]] void throwAmountOverflow();
+
+namespace checked {
+constexpr int64_t add(int64_t a, int64_t b)
+{
+    int64_t r = 0;
+    if (__builtin_add_overflow(a, b, &r))
+        throwAmountOverflow();
+    return r;
+}
+constexpr int64_t sub(int64_t a, int64_t b)
+{
+    int64_t r = 0;
+    if (__builtin_sub_overflow(a, b, &r))
+        throwAmountOverflow();
+    return r;
+}
+constexpr int64_t mul(int64_t a, int64_t b)
+{
+    int64_t r = 0;
+    if (__builtin_mul_overflow(a, b, &r))
+        throwAmountOverflow();
+    return r;
+}
+} // namespace checked
+
 // An amount of money: a signed 64-bit count of ten-thousandths, exactly as stored in the plan.
 // Whenever a computed amount is stored it is rounded to the nearest ten-thousandth, ties to
-// even; there is no implicit conversion from double.
+// even; there is no implicit conversion from double. Arithmetic is checked: a result that does
+// not fit throws AmountOverflow instead of wrapping.
 class Money
 {
 public:
     static constexpr int64_t Scale = 10000;
+    // The range of an amount the user enters (±10¹² in currency units): no business plan comes
+    // near it, and sums and products of such amounts over a plan still fit the count.
+    static constexpr int64_t MaxEntered = 1000000000000LL;
 
     constexpr Money() = default;
     static constexpr Money fromRaw(int64_t tenThousandths) { return Money(tenThousandths); }
-    static constexpr Money fromUnits(int64_t units) { return Money(units * Scale); }
+    static constexpr Money fromUnits(int64_t units) { return Money(checked::mul(units, Scale)); }
     // Rounds a floating amount (in currency units) to the ten-thousandth, ties to even.
     static Money fromDouble(double units);
     static Money fromLongDouble(long double units);
@@ -44,12 +76,12 @@ public:
     long double toLongDouble() const { return static_cast<long double>(m_raw) / Scale; }
     constexpr bool isZero() const { return m_raw == 0; }
 
-    constexpr Money operator+(Money o) const { return Money(m_raw + o.m_raw); }
-    constexpr Money operator-(Money o) const { return Money(m_raw - o.m_raw); }
-    constexpr Money operator-() const { return Money(-m_raw); }
-    constexpr Money &operator+=(Money o) { m_raw += o.m_raw; return *this; }
-    constexpr Money &operator-=(Money o) { m_raw -= o.m_raw; return *this; }
-    constexpr Money operator*(int64_t n) const { return Money(m_raw * n); }
+    constexpr Money operator+(Money o) const { return Money(checked::add(m_raw, o.m_raw)); }
+    constexpr Money operator-(Money o) const { return Money(checked::sub(m_raw, o.m_raw)); }
+    constexpr Money operator-() const { return Money(checked::sub(0, m_raw)); }
+    constexpr Money &operator+=(Money o) { m_raw = checked::add(m_raw, o.m_raw); return *this; }
+    constexpr Money &operator-=(Money o) { m_raw = checked::sub(m_raw, o.m_raw); return *this; }
+    constexpr Money operator*(int64_t n) const { return Money(checked::mul(m_raw, n)); }
     // Product with a floating factor, computed in extended precision and rounded.
     Money times(long double factor) const;
     // The share of this amount given by a percentage (amount × p / 100), rounded.
@@ -77,7 +109,8 @@ inline char *toString(const Percent &p) { return qstrdup(p.toString().toUtf8().c
 
 // Rounds an exact quotient a / b of integers to the nearest integer, ties to even.
 int64_t roundedDivision(int64_t a, int64_t b);
-// Rounds a floating value to the nearest integer, ties to even.
+// Rounds a floating value to the nearest integer, ties to even; throws AmountOverflow when the
+// result does not fit 64 bits (or is not a number).
 int64_t roundHalfEven(long double value);
 
 } // namespace veltaro

@@ -61,8 +61,8 @@ bool parseNumber(const QString &raw, const QLocale &locale, double *out)
 
 Field::Field(PlanTable *table, const FieldDef &def, int index)
     : m_table(table), m_name(def.name), m_kind(Kind::Data), m_type(def.type), m_size(def.size),
-      m_index(index), m_required(def.required), m_hidden(def.hidden), m_label(def.label),
-      m_displayFormat(def.displayFormat), m_editFormat(def.editFormat)
+      m_index(index), m_required(def.required), m_hidden(def.hidden), m_nonNegative(def.nonNegative),
+      m_label(def.label), m_displayFormat(def.displayFormat), m_editFormat(def.editFormat)
 {
 }
 
@@ -262,11 +262,15 @@ QVariant Field::normalized(const QVariant &in) const
             double d = 0;
             if (!parseNumber(text, locale, &d) || d != std::floor(d))
                 return refuse();
+            if (std::fabs(d) > 1e15)
+                throw Refusal(QStringLiteral("El valor %1 de %2 está fuera del rango permitido.").arg(text.trimmed(), label));
             v = qint64(d);
         } else if (in.typeId() == QMetaType::Double || in.typeId() == QMetaType::Float) {
             const double d = in.toDouble();
             if (!std::isfinite(d) || d != std::floor(d))
                 return refuse();
+            if (std::fabs(d) > 1e15)
+                throw Refusal(QStringLiteral("El valor %1 de %2 está fuera del rango permitido.").arg(d).arg(label));
             v = qint64(d);
         } else {
             bool ok = false;
@@ -283,35 +287,56 @@ QVariant Field::normalized(const QVariant &in) const
             lo = 0;
             hi = 255;
         }
+        if (m_nonNegative && v < 0)
+            throw Refusal(QStringLiteral("El valor %1 de %2 no puede ser negativo.").arg(v).arg(label));
         if (v < lo || v > hi)
             throw Refusal(QStringLiteral("El valor %1 de %2 está fuera del rango permitido (%3 a %4).")
                               .arg(v).arg(label).arg(lo).arg(hi));
         return QVariant(int(v));
     }
     case FieldType::Money: {
+        // Amounts are held within ±10¹² (0 … 10¹² when negative makes no sense), so that
+        // no sum of a plan's figures comes near the limit of the count.
+        auto inRange = [&](Money m) {
+            const Money max = Money::fromUnits(Money::MaxEntered);
+            if (m_nonNegative && m < Money())
+                throw Refusal(QStringLiteral("%1 no puede ser negativo.").arg(label));
+            if (m > max || m < -max) {
+                const QString limit = formatNumber(double(Money::MaxEntered), m_table->country(), 0);
+                throw Refusal(QStringLiteral("El importe de %1 debe estar entre -%2 y %2.").arg(label, limit));
+            }
+            return QVariant::fromValue(m);
+        };
+        // A floating amount beyond the range is refused before it is turned into a count.
+        auto fromDouble = [&](double d) {
+            if (!std::isfinite(d))
+                return refuse();
+            if (std::fabs(d) > double(Money::MaxEntered))
+                return inRange(d < 0 ? -Money::fromUnits(Money::MaxEntered) - Money::fromRaw(1)
+                                     : Money::fromUnits(Money::MaxEntered) + Money::fromRaw(1));
+            return inRange(Money::fromDouble(d));
+        };
         if (in.metaType() == QMetaType::fromType<Money>())
-            return in;
+            return inRange(in.value<Money>());
         if (isText) {
             Money m;
             const QString plain = stripNumberText(text, locale);
             if (Money::parse(plain, &m) && !plain.contains(locale.groupSeparator()))
-                return QVariant::fromValue(m);
+                return inRange(m);
             double d = 0;
             if (!parseNumber(text, locale, &d))
                 return refuse();
-            return QVariant::fromValue(Money::fromDouble(d));
+            return fromDouble(d);
         }
-        if (in.typeId() == QMetaType::Double || in.typeId() == QMetaType::Float) {
-            const double d = in.toDouble();
-            if (!std::isfinite(d) || std::fabs(d) > 9.2e14)
-                return refuse();
-            return QVariant::fromValue(Money::fromDouble(d));
-        }
+        if (in.typeId() == QMetaType::Double || in.typeId() == QMetaType::Float)
+            return fromDouble(in.toDouble());
         bool ok = false;
         const qint64 units = in.toLongLong(&ok);
         if (!ok)
             return refuse();
-        return QVariant::fromValue(Money::fromUnits(units));
+        if (units > Money::MaxEntered || units < -Money::MaxEntered)
+            return fromDouble(double(units));
+        return inRange(Money::fromUnits(units));
     }
     case FieldType::Percent:
     case FieldType::Float: {

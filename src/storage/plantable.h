@@ -89,6 +89,8 @@ public:
     // Whole numbers, amounts, percentages and floats: shown right-aligned.
     bool isNumeric() const;
     int size() const { return m_size; }
+    // Refuses negative values (see FieldDef::nonNegative).
+    bool isNonNegative() const { return m_nonNegative; }
     int index() const { return m_index; }
     bool isStored() const { return m_kind == Kind::Data; }
     bool isRequired() const { return m_required; }
@@ -153,6 +155,7 @@ private:
     int m_index;
     bool m_required;
     bool m_hidden;
+    bool m_nonNegative = false;
     QString m_label;
     QString m_displayFormat;
     QString m_editFormat;

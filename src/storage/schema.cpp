@@ -54,6 +54,12 @@ FieldDef hidden(FieldDef f)
     return f;
 }
 
+FieldDef nonNegative(FieldDef f)
+{
+    f.nonNegative = true;
+    return f;
+}
+
 FieldDef id(const QString &name, bool required = false)
 {
     return hidden(fld(name, FT::Int32, required));
@@ -85,11 +91,12 @@ DerivedFieldDef calculated(const QString &name, FT type, int size, const QString
     return d;
 }
 
+// Units sold or headcount by month: never negative.
 QList<FieldDef> months(FT type)
 {
     QList<FieldDef> list;
     for (int i = 1; i <= 12; ++i)
-        list << fld(QStringLiteral("Mes%1").arg(i), type, true, QStringLiteral("Mes %1").arg(i));
+        list << nonNegative(fld(QStringLiteral("Mes%1").arg(i), type, true, QStringLiteral("Mes %1").arg(i)));
     return list;
 }
 
@@ -191,13 +198,13 @@ QList<TableDef> buildSchema()
         id(QStringLiteral("IdCanal")),
         id(QStringLiteral("IdZona")),
         id(QStringLiteral("IdSegmento")),
-        fld(QStringLiteral("Compra"), FT::Money, true, QStringLiteral("Compra ")),
-        fld(QStringLiteral("Venta"), FT::Money, true, QStringLiteral("Venta ")),
+        nonNegative(fld(QStringLiteral("Compra"), FT::Money, true, QStringLiteral("Compra "))),
+        nonNegative(fld(QStringLiteral("Venta"), FT::Money, true, QStringLiteral("Venta "))),
         fld(QStringLiteral("IVA"), FT::Percent, true, QStringLiteral("IVA ")),
-        fld(QStringLiteral("StockInicial"), FT::Int32, true, QStringLiteral("Stock inicial")),
-        fld(QStringLiteral("PeriodoPago"), FT::Int16, true, QStringLiteral("Per. pago")),
-        fld(QStringLiteral("PeriodoCobro"), FT::Int16, true, QStringLiteral("Per. cobro")),
-        fld(QStringLiteral("PerMedAlmacen"), FT::Int16, true, QStringLiteral("Per. almacen.")),
+        nonNegative(fld(QStringLiteral("StockInicial"), FT::Int32, true, QStringLiteral("Stock inicial"))),
+        nonNegative(fld(QStringLiteral("PeriodoPago"), FT::Int16, true, QStringLiteral("Per. pago"))),
+        nonNegative(fld(QStringLiteral("PeriodoCobro"), FT::Int16, true, QStringLiteral("Per. cobro"))),
+        nonNegative(fld(QStringLiteral("PerMedAlmacen"), FT::Int16, true, QStringLiteral("Per. almacen."))),
     }, {QStringLiteral("IdProducto")});
     precio.derived = {
         lookup(QStringLiteral("Producto"), QStringLiteral("Producto "), QStringLiteral("IdProducto"), QStringLiteral("Producto")),
@@ -347,7 +354,7 @@ QList<TableDef> buildSchema()
     departamento.orderBySpanishText = true;
     s << departamento;
 
-    FieldDef sueldo = fld(QStringLiteral("SueldoBruto"), FT::Money, true, QStringLiteral("Sueldo bruto"));
+    FieldDef sueldo = nonNegative(fld(QStringLiteral("SueldoBruto"), FT::Money, true, QStringLiteral("Sueldo bruto")));
     sueldo.editFormat = QStringLiteral("0.00");
     FieldDef ssPos = fld(QStringLiteral("SSEmpresa"), FT::Float, false, QStringLiteral("Seg. social"));
     ssPos.displayFormat = QStringLiteral("##0.00%");

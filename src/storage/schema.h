@@ -21,7 +21,14 @@ struct FieldDef
     QString displayFormat;
     QString editFormat;
     bool autoKey = false;   // assigned by the database on insert
+    // Refuses values below 0: prices, units sold, stock, headcount, salaries, days.
+    bool nonNegative = false;
 };
+
+// The ranges of what a user enters. Amounts (money fields): −10¹² … 10¹² in currency units
+// (0 … 10¹² where negative values make no sense). Whole numbers (units, headcount, days,
+// months): the range of their type, from 0 where negative values make no sense. Outside the
+// range a field refuses the value with a Spanish message and keeps the old one.
 
 // A derived field of a table object: a lookup into another table by key, or a value that a
 // data rule calculates from the row.

@@ -72,11 +72,18 @@ void TDataChange::YearsChanged()
     const QList<PlanTable *> yearly = {m_dtm.tblEvolucionPrecio, m_dtm.tblPersonal, m_dtm.tblEvolPersonal,
                                        m_dtm.tblEvolucionGasto, m_dtm.tblEvolucionVenta, m_dtm.tblVenta};
     QList<PlanTable *> changed;
+    // The growth rows of the sales rows that go, whatever their own year.
+    Statement growth = m_dtm.database().cached(QStringLiteral(
+        "DELETE FROM \"EvoluciónVenta\" WHERE \"IdVenta\" IN (SELECT \"IdVenta\" FROM \"Venta\" WHERE \"Año\" > ?)"));
+    growth.bind(1, years);
+    growth.run();
+    if (m_dtm.database().changes() > 0)
+        changed << m_dtm.tblEvolucionVenta;
     for (PlanTable *t : yearly) {
         Statement del = m_dtm.database().cached(QStringLiteral("DELETE FROM %1 WHERE \"Año\" > ?").arg(q(t->name())));
         del.bind(1, years);
         del.run();
-        if (m_dtm.database().changes() > 0)
+        if (m_dtm.database().changes() > 0 && !changed.contains(t))
             changed << t;
     }
     for (PlanTable *t : changed)
@@ -87,9 +94,7 @@ void TDataChange::YearsChanged()
 void TDataChange::SalesModeChanged()
 {
     if (m_dtm.VentasPor() == QLatin1String("1")) {
-        m_dtm.execSql(QStringLiteral("DELETE FROM \"Venta\" WHERE \"Año\" <> 1"));
-        if (m_dtm.database().changes() > 0)
-            m_dtm.tblVenta->refresh();
+        m_dtm.rules().deleteSalesWhere(QStringLiteral("\"Año\" <> 1"), {});
     } else {
         CreateMissingSales();
     }

@@ -451,6 +451,24 @@ void Tdtm::Disconnect()
     database().close();
 }
 
+QString Tdtm::refusedFormatText(const QString &archivo) const
+{
+    // The program versions may well be equal: what differs is the plan's format or variant.
+    const bool mexico = country() == Country::MX;
+    const QString here = mexico ? QStringLiteral("México") : QStringLiteral("España");
+    const QString there = mexico ? QStringLiteral("España") : QStringLiteral("México");
+    if (archivo == currentFileVersion(!mexico))
+        return QStringLiteral("El plan es de la versión para %1 (formato %2) y este programa es la versión para %3 "
+                              "(formato %4). Ábralo con la versión para %1.")
+            .arg(there, archivo, here, acceptedFileVersion());
+    const QString saved = m_storedProgramVersion.isEmpty()
+        ? QString()
+        : QStringLiteral(", guardado con la versión %1 del programa").arg(m_storedProgramVersion);
+    return QStringLiteral("El plan tiene el formato %1%2, y este programa (versión %3 para %4) abre planes del formato %5.")
+        .arg(archivo.isEmpty() ? QStringLiteral("desconocido") : archivo, saved, GetProgramVersion(), here,
+             acceptedFileVersion());
+}
+
 QString Tdtm::readFileVersion()
 {
     if (!database().tableExists(QStringLiteral("Versión")))
@@ -494,15 +512,7 @@ bool Tdtm::checkAndUpgrade()
         }
     }
     if (archivo != acceptedFileVersion()) {
-        QString programa;
-        Statement s = database().prepare(QStringLiteral("SELECT \"Programa\" FROM \"Versión\" LIMIT 1"));
-        if (s.step())
-            programa = s.text(0);
-        if (programa.isEmpty())
-            programa = archivo;
-        m_messages.ErrorBox(QStringLiteral("Versión de archivo VTX no válida."),
-                            QStringLiteral("La versión de su programa es %1 y el archivo que intenta abrir se creó con la versión %2")
-                                .arg(GetProgramVersion(), programa));
+        m_messages.ErrorBox(QStringLiteral("Versión de archivo VTX no válida."), refusedFormatText(archivo));
         return false;
     }
     checkSchema();

@@ -242,6 +242,8 @@ private:
     void upgrade33to34();
     void setFileVersion(const QString &version);
     QString readFileVersion();
+    // Why a plan of that format cannot be opened, naming what differs.
+    QString refusedFormatText(const QString &archivo) const;
     void addColumn(const QString &table, const QString &field);
     void rebuildTable(const QString &table);
     void checkSchema();

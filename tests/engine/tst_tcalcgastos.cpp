@@ -153,9 +153,9 @@ void TestCalcGastos::noExpenses()
 {
     PlanFixture f;
     Run r(f);
-    QCOMPARE(r.gastos.RowCount(), 1);
-    QCOMPARE(r.gastos.Main().GetRowName(0), QString());
-    QCOMPARE(r.gastos.Main().RowTotal(0), Money());
+    // No row at all: a row without a caption showed as an unlabelled line of zeros among the
+    // cash flow's payments.
+    QCOMPARE(r.gastos.RowCount(), 0);
     QCOMPARE(r.gastos.ExpensesByGroup().RowCount(), 0);
     QCOMPARE(r.gastos.ExpensePayables().size(), 3);
 }

@@ -353,14 +353,21 @@ void TestComprasVentas::linesByChannel()
     QCOMPARE(lines[0]->MemberName, QStringLiteral("Tienda"));
     QCOMPARE(lines[0]->ProductName, QStringLiteral("Camisa"));
     QCOMPARE(lines[1]->MemberName, QStringLiteral("Web"));
-    QCOMPARE(lines[2]->ProductName, QString()); // the channel without price stays all zero
+    // The channel without price is a line of its own, all zero, named like the others.
+    QCOMPARE(lines[2]->ProductName, QStringLiteral("Camisa"));
+    QCOMPARE(lines[2]->MemberName, QStringLiteral("Feria"));
+    QCOMPARE(lines[2]->MemberId, fair);
     QCOMPARE(lines[2]->YearSalesAmount(1), Money());
     QCOMPARE(lines[3]->ProductName, QStringLiteral("Pantalón"));
+    QCOMPARE(lines[3]->ProductId, second);
     const TProducto *web1 = b.sales.FindLine(QStringLiteral("Camisa"), QStringLiteral("Web"));
     QCOMPARE(web1, lines[1].get());
+    QCOMPARE(b.sales.LineOfSales(web1->SalesId), web1);
+    QCOMPARE(web1->ProductId, first);
+    QCOMPARE(web1->MemberId, web);
     QCOMPARE(web1->SalesAmount(1), M("27"));
-    QVERIFY(!b.sales.FindLine(QStringLiteral("Camisa"), QStringLiteral("Feria")));
     QVERIFY(!b.sales.FindLine(QStringLiteral("Camisa"), QString()));
+    QVERIFY(!b.sales.LineOfSales(0));
     QCOMPARE(b.sales.YearSales(1), M("240") + M("324") + M("240"));
 }
 

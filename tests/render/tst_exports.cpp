@@ -17,6 +17,8 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#include <cmath>
+
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 
@@ -121,6 +123,9 @@ private Q_SLOTS:
     void numberFormats_data();
     void numberFormats();
     void workbookAsASpreadsheetReadsIt();
+    void spreadsheetNumbers_data();
+    void spreadsheetNumbers();
+    void yearsAndAmountsAreNumbers();
     void failedWritesLeaveNothing_data();
     void failedWritesLeaveNothing();
     void replacingKeepsNothingHalfWritten();
@@ -249,6 +254,58 @@ void TestExports::workbookAsASpreadsheetReadsIt()
     QCOMPARE(cell("B5").value(QStringLiteral("fill")).toString(), QStringLiteral("FFFFFFCC"));
     QCOMPARE(cell("B4").value(QStringLiteral("border")).toString(), QStringLiteral("thin"));
     QVERIFY(sheet.value(QStringLiteral("widthA")).toDouble() > 8);
+}
+
+void TestExports::spreadsheetNumbers_data()
+{
+    QTest::addColumn<CellValue>("value");
+    QTest::addColumn<bool>("percent");
+    QTest::addColumn<CellValue>("written");
+    // Floating sums carried binary residue into the sheet.
+    QTest::newRow("floating residue") << CellValue::number(8109.537600000001) << false << CellValue::number(8109.5376);
+    QTest::newRow("floating sum") << CellValue::number(0.1 + 0.2) << false << CellValue::number(0.3);
+    QTest::newRow("beyond ten-thousandths") << CellValue::number(1.23456) << false << CellValue::number(1.2346);
+    QTest::newRow("amount as it is") << CellValue(Money::fromRaw(81095376)) << false << CellValue(Money::fromRaw(81095376));
+    QTest::newRow("whole number") << CellValue::integer(2027) << false << CellValue::integer(2027);
+    QTest::newRow("percent as a fraction") << CellValue::number(12.34) << true << CellValue::number(0.1234);
+    QTest::newRow("percent of an amount") << CellValue(Money::fromRaw(125000)) << true << CellValue::number(0.125);
+}
+
+void TestExports::spreadsheetNumbers()
+{
+    QFETCH(CellValue, value);
+    QFETCH(bool, percent);
+    QFETCH(CellValue, written);
+    QCOMPARE(spreadsheetNumber(value, percent), written);
+}
+
+// Year headings were written as texts ('2027') and amounts with binary residue.
+void TestExports::yearsAndAmountsAreNumbers()
+{
+    Fixture f;
+    f.plan.setCompany({{QStringLiteral("Mes"), 1}, {QStringLiteral("Año"), 2027}});
+    f.addProducts(2);
+    TXlsxWorkbook book;
+    book.addTable(f.table(2));
+    const TXlsxSheet &sheet = book.sheets().first();
+    // Row 0 is the header: the years are whole numbers.
+    QCOMPARE(sheet.rows.at(0).at(1).value, CellValue::integer(2027));
+    for (const auto &row : sheet.rows)
+        for (const TXlsxSheet::Cell &c : row)
+            if (c.value.kind() == CellValue::Kind::Float) {
+                const double scaled = c.value.toDouble() * 10000;
+                QVERIFY2(std::fabs(scaled - std::round(scaled)) < 1e-6, qPrintable(QString::number(c.value.toDouble(), 'g', 17)));
+            }
+    if (!m_openpyxl)
+        return;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("unidades.xlsx"));
+    book.save(path);
+    const QJsonObject cells =
+        readWorkbook(path).value(QStringLiteral("sheets")).toArray().at(0).toObject().value(QStringLiteral("cells")).toObject();
+    const QJsonValue year = cells.value(QStringLiteral("B3")).toObject().value(QStringLiteral("value"));
+    QVERIFY2(year.isDouble(), qPrintable(year.toVariant().toString()));
+    QCOMPARE(year.toDouble(), 2027.0);
 }
 
 void TestExports::failedWritesLeaveNothing_data()

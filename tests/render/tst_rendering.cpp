@@ -162,7 +162,9 @@ void TestRendering::cellsFormatsAndColours()
     QCOMPARE(cellText(item, 1, 0), QStringLiteral("Camisas"));
     QCOMPARE(cellText(item, 1, 1), QStringLiteral("1.234,50"));
     QCOMPARE(cellText(item, 1, 2), QStringLiteral("-20,00"));
-    QCOMPARE(cellText(item, 2, 2), QStringLiteral("7"));       // a text that reads as a number is formatted
+    // A text is never read back as a number, even one that looks like it: under a number
+    // format it is a fault of the table, shown as such.
+    QCOMPARE(cellText(item, 2, 2), QStringLiteral("ERROR"));
     QCOMPARE(cellText(item, 3, 0), QStringLiteral("Total ventas"));
     // A value its format cannot show: "ERROR" in the document's own text, not the table's.
     QCOMPARE(cellText(item, 2, 1), QStringLiteral("ERROR"));
@@ -397,16 +399,16 @@ void TestRendering::pointsThatAreNotNumbersAreLeftOut()
 {
     TChartData d = chartData(1, 3);
     d.series[0].values[1] = CellValue(QStringLiteral("n/d"));
-    d.series[0].values[2] = CellValue(QStringLiteral("12,5"));   // a text that reads as a number stays
+    // A text is a label even when it reads like a number: no cell text is turned back into one.
+    d.series[0].values[2] = CellValue(QStringLiteral("12,5"));
     TChartSettings s;
     s.chartType = ChartKind::Lines;
     QChart chart;
     BuildChart(d, QStringLiteral("x"), QLocale(QLocale::Spanish, QLocale::Spain), s, chart);
     auto *line = qobject_cast<QLineSeries *>(chart.series().value(0));
     QVERIFY(line);
-    QCOMPARE(line->count(), 2);
+    QCOMPARE(line->count(), 1);
     QCOMPARE(line->at(0), QPointF(0, 100));
-    QCOMPARE(line->at(1), QPointF(2, 12.5));
     QCOMPARE(chartNumber(CellValue::null()), std::optional<double>());
 }
 

@@ -1,5 +1,7 @@
 #include "randomplan.h"
 
+#include "tdtm.h"
+
 #include <QRandomGenerator>
 
 namespace veltaro::test {
@@ -7,7 +9,7 @@ namespace veltaro::test {
 QString RandomPlanSummary::describe() const
 {
     return QStringLiteral("%1 años, %2 líneas de venta%3, %4 gastos, %5 filas de personal, %6 préstamos, "
-                          "%7 inversiones, %8 subvenciones")
+                          "%7 inversiones, %8 subvenciones%9")
         .arg(years)
         .arg(salesLines)
         .arg(dimension.isEmpty() ? QString() : QStringLiteral(" por ") + dimension)
@@ -15,7 +17,9 @@ QString RandomPlanSummary::describe() const
         .arg(staffRows)
         .arg(loans)
         .arg(investments)
-        .arg(grants);
+        .arg(grants)
+        .arg(QString(large ? QStringLiteral(", importes grandes") : QString())
+             + (deletedMembers ? QStringLiteral(", un miembro borrado") : QString()));
 }
 
 namespace {
@@ -41,7 +45,14 @@ RandomPlanSummary FillRandomPlan(PlanFixture &f, const RandomPlanOptions &option
 {
     Draw d(options.seed);
     RandomPlanSummary summary;
-    const int years = options.years > 0 ? options.years : d.between(3, 5);
+    const int years = options.years > 0 ? options.years : d.between(1, 5);
+    // One plan in ten with amounts near the limits of the fields (10¹² in currency units).
+    const bool large = d.chance(10);
+    summary.large = large;
+    auto amount = [&](int low, int high) {
+        const Money a = d.amount(low, high);
+        return large ? Money::fromRaw(a.raw() * 10000000) : a;
+    };
     const int months = 12 * years;
     const int scale = std::max(1, options.scale);
     summary.years = years;
@@ -86,7 +97,8 @@ RandomPlanSummary FillRandomPlan(PlanFixture &f, const RandomPlanOptions &option
     const int products = scale * d.between(1, 4);
     for (int p = 1; p <= products; ++p) {
         PlanFixture::Product product;
-        product.name = QStringLiteral("Producto %1").arg(p);
+        // Names are not unique: a product may take the name of the one before.
+        product.name = QStringLiteral("Producto %1").arg(p > 1 && d.chance(25) ? p - 1 : p);
         product.enImportes = d.chance(20);
         product.valor = d.chance(50) ? d.amount(1000, 50000) : Money();
         product.varAnual = d.between(-5, 15);
@@ -98,8 +110,8 @@ RandomPlanSummary FillRandomPlan(PlanFixture &f, const RandomPlanOptions &option
             PlanFixture::Price price;
             price.product = id;
             price.member = member;
-            price.venta = d.amount(5, 200);
-            price.compra = Money::fromRaw(price.venta.raw() * d.between(20, 80) / 100);
+            price.venta = d.chance(10) ? Money() : amount(5, 200);
+            price.compra = Money::fromRaw(price.venta.raw() / 100 * d.between(20, 80));
             price.iva = d.pick(vatRates);
             price.stockInicial = d.chance(50) ? d.between(0, 200) : 0;
             price.periodoPago = d.pick(payDays);
@@ -130,7 +142,7 @@ RandomPlanSummary FillRandomPlan(PlanFixture &f, const RandomPlanOptions &option
     for (int i = 1; i <= expenses; ++i) {
         PlanFixture::Expense e;
         e.name = QStringLiteral("Gasto %1").arg(i);
-        e.importe = d.amount(50, 3000);
+        e.importe = amount(50, 3000);
         e.iva = d.chance(20) ? 0.0 : d.pick(vatRates);
         e.plazoPago = d.pick(payDays);
         if (i == 1 || d.chance(10)) {
@@ -159,7 +171,7 @@ RandomPlanSummary FillRandomPlan(PlanFixture &f, const RandomPlanOptions &option
             PlanFixture::Position position;
             position.department = department;
             position.name = QStringLiteral("Puesto %1.%2").arg(dep).arg(pos);
-            position.sueldo = d.amount(1000, 3500);
+            position.sueldo = amount(1000, 3500);
             if (d.chance(30))
                 position.ss = 28.0;
             if (d.chance(30))
@@ -181,7 +193,7 @@ RandomPlanSummary FillRandomPlan(PlanFixture &f, const RandomPlanOptions &option
     PlanFixture::Funding capital;
     capital.tipo = 2;
     capital.concepto = QStringLiteral("Aportación de los socios");
-    capital.importe = d.amount(5000, 60000);
+    capital.importe = large ? Money::fromUnits(Money::MaxEntered) : amount(5000, 60000);
     capital.mes = 1;
     f.addFunding(capital);
     if (d.chance(40)) {
@@ -195,7 +207,7 @@ RandomPlanSummary FillRandomPlan(PlanFixture &f, const RandomPlanOptions &option
         PlanFixture::Funding loan;
         loan.tipo = 1;
         loan.concepto = QStringLiteral("Préstamo %1").arg(l);
-        loan.importe = d.amount(3000, 80000);
+        loan.importe = amount(3000, 80000);
         loan.mes = d.between(1, months);
         loan.plazo = d.pick(terms);
         loan.interes = d.pick(rates);
@@ -210,7 +222,7 @@ RandomPlanSummary FillRandomPlan(PlanFixture &f, const RandomPlanOptions &option
         PlanFixture::Investment inv;
         inv.tipo = d.between(1, 4);
         inv.concepto = QStringLiteral("Inversión %1").arg(i);
-        inv.importe = d.amount(500, 40000);
+        inv.importe = large && i == 1 ? Money::fromUnits(Money::MaxEntered - d.between(0, 1000)) : amount(500, 40000);
         inv.iva = d.chance(15) ? 0.0 : 21.0;
         inv.mes = d.chance(30) ? d.between(months - 6, months) : d.between(1, months);
         inv.formaPago = d.chance(50) ? 1 : d.between(2, 12);
@@ -224,19 +236,33 @@ RandomPlanSummary FillRandomPlan(PlanFixture &f, const RandomPlanOptions &option
             inv.financiacion = f.addFunding(grant);
             ++summary.grants;
         }
-        f.addInvestment(inv);
+        const qint64 id = f.addInvestment(inv);
+        // The panel lets the kind be empty, and stored plans have investments without one.
+        if (d.chance(15))
+            f.exec(QStringLiteral("UPDATE Inversión SET IdTipoInversión = NULL WHERE IdInversión = ?"), {id});
         ++summary.investments;
     }
     if (d.chance(20)) {
         PlanFixture::Funding grant;
         grant.tipo = 3;
         grant.concepto = QStringLiteral("Subvención a la explotación");
-        grant.importe = d.amount(1000, 8000);
+        grant.importe = amount(1000, 8000);
         grant.mes = d.between(1, months);
         f.addFunding(grant);
         ++summary.grants;
     }
     f.reread();
+
+    // A member of the dimension deleted through the rules, with its prices and sales.
+    if (!members.empty() && d.chance(30)) {
+        PlanTable &table = *f.dtm().table(dimensionTable);
+        if (table.locateKey(members[size_t(d.between(0, int(members.size()) - 1))])) {
+            f.plan().rec.answer = Answer::Yes;
+            table.remove();
+            f.plan().rec.answer = Answer::No;
+            ++summary.deletedMembers;
+        }
+    }
     return summary;
 }
 

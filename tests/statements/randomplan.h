@@ -17,6 +17,8 @@ struct RandomPlanSummary
     int investments = 0;
     int grants = 0;
     QString dimension;
+    bool large = false;          // amounts near the limits of the fields
+    int deletedMembers = 0;      // members of the price dimension deleted through the rules
     QString describe() const;
 };
 
@@ -26,7 +28,7 @@ struct RandomPlanOptions
 {
     quint32 seed = 1;
     int scale = 1;
-    // Plan years; 0 draws 3, 4 or 5.
+    // Plan years; 0 draws 1 to 5.
     int years = 0;
 };
 
@@ -36,7 +38,10 @@ struct RandomPlanOptions
 // year when staff is entered per year, loans with their instalment. It covers every sales mode
 // and price dimension, sales in amounts, both staff modes, every periodicity, investments paid
 // over months across year ends and beyond the horizon, loans, capital, grants tied to
-// investments or not, and long payment and collection periods.
+// investments or not, and long payment and collection periods. It also makes the shapes users
+// can make that the statements once got wrong: repeated product names, prices of 0,
+// investments without a kind, members of the dimension deleted through the data rules, and
+// (one plan in ten) amounts near the limits of their fields.
 RandomPlanSummary FillRandomPlan(PlanFixture &f, const RandomPlanOptions &options);
 
 } // namespace veltaro::test

@@ -1,8 +1,12 @@
 // The balance sheet balances: over many generated plans, "TOTAL ACTIVO" equals "TOTAL PASIVO"
-// to the ten-thousandth at the end of every plan year, and the annual cash flow's cash equals
-// the closing cash of the monthly tables.
+// to the ten-thousandth at the end of every plan year, the annual cash flow's cash equals the
+// closing cash of the monthly tables, and the sales table, the cash flow and the income
+// statement count the same sales and purchases as the engine. A plan whose figures pass the
+// 64-bit count is refused with AmountOverflow, never shown wrapped.
 
 #include "randomplan.h"
+#include "errors.h"
+#include "statementstest.h"
 #include "tbalance.h"
 #include "tcashflow.h"
 #include "ttablesmgr.h"
@@ -45,6 +49,7 @@ void TestBalanceProperty::balancesInEveryYear()
         ? qEnvironmentVariableIntValue("VELTARO_BALANCE_PLANS")
         : 250;
     int years = 0;
+    int refused = 0;
     for (int seed = 1; seed <= plans; ++seed) {
         PlanFixture f;
         const RandomPlanSummary summary = FillRandomPlan(f, {quint32(seed), 1, 0});
@@ -53,27 +58,60 @@ void TestBalanceProperty::balancesInEveryYear()
         if (seed % 4 == 0)
             manager.engine().context().setCountry(Country::MX);
         manager.CreateTables();
-        manager.Refresh();
+        try {
+            manager.Refresh();
+            manager.Balance();
+        } catch (const AmountOverflow &) {
+            QVERIFY2(summary.large, qPrintable(QStringLiteral("Plan %1 (%2)").arg(seed).arg(summary.describe())));
+            ++refused;
+            continue;
+        }
         TBalance *balance = manager.Balance();
         QVERIFY(balance);
         TCashFlowAnual *annual = manager.CashFlowAnual();
+        TResultTable &income = *manager.GetTable(7, true);
+        TResultTable &sales = *manager.GetTable(3, true);
+        const TComprasVentas &engineSales = manager.engine().Sales();
+        const int collections = rowOf(*annual, QStringLiteral("Cobros"));
+        const int purchases = rowOf(*annual, QStringLiteral("Compras"));
         for (int y = 1; y <= summary.years; ++y) {
             const Money assets = balance->TotalAssets(y);
             const Money liabilities = balance->TotalLiabilities(y);
+            const QString plan = QStringLiteral("Plan %1 (%2), año %3").arg(seed).arg(summary.describe()).arg(y);
             if (assets != liabilities) {
-                QFAIL(qPrintable(QStringLiteral("Plan %1 (%2), año %3: activo %4, pasivo %5, diferencia %6\n%7")
-                                     .arg(seed)
-                                     .arg(summary.describe())
-                                     .arg(y)
-                                     .arg(assets.toString(), liabilities.toString(),
+                QFAIL(qPrintable(QStringLiteral("%1: activo %2, pasivo %3, diferencia %4\n%5")
+                                     .arg(plan, assets.toString(), liabilities.toString(),
                                           (assets - liabilities).toString(), dump(*balance))));
             }
+            QCOMPARE(amountAt(*balance, QStringLiteral("TOTAL ACTIVO"), y), amountAt(*balance, QStringLiteral("TOTAL PASIVO"), y));
             manager.CashFlowOfYear(y);
             QCOMPARE(annual->CashAtYearEnd[y], manager.engine().YearEndCash()[y]);
+
+            // Sales: the sales table, the income statement and the engine.
+            const Money sold = engineSales.YearSales(y);
+            if (rowOf(sales, QStringLiteral("Totales")) >= 0)
+                QVERIFY2(amountAt(sales, QStringLiteral("Totales"), y) == sold, qPrintable(plan));
+            QVERIFY2(amountAt(income, QStringLiteral("Ventas"), y) == sold, qPrintable(plan));
+            // Collections of every product and purchases paid: the cash flow and the engine.
+            Money collected, paid;
+            for (int m = 12 * y - 11; m <= 12 * y; ++m) {
+                collected += engineSales.MonthCollections(m);
+                paid += engineSales.MonthPurchasePayments(m);
+            }
+            Money products;
+            for (int r = collections + 1; r < annual->RowCount(); ++r) {
+                if (!annual->GetCell(0, r).Value.text().startsWith(QStringLiteral("Producto")))
+                    break;
+                products += annual->GetCell(y, r).Value.toMoney();
+            }
+            QVERIFY2(products == collected, qPrintable(plan + QStringLiteral(": cobros %1, motor %2").arg(products.toString(), collected.toString())));
+            QVERIFY2(annual->GetCell(y, purchases).Value.toMoney() == paid, qPrintable(plan));
             ++years;
         }
     }
-    qInfo("%d planes y %d años comprobados: el balance cuadra en todos.", plans, years);
+    QVERIFY2(refused < plans / 10 + 1, qPrintable(QStringLiteral("%1 planes rechazados").arg(refused)));
+    qInfo("%d planes y %d años comprobados: el balance cuadra en todos (%d rechazados por cifras demasiado grandes).",
+          plans, years, refused);
 }
 
 QTEST_GUILESS_MAIN(TestBalanceProperty)

@@ -804,9 +804,8 @@ void TestDataRules::deleteCascades()
     d.tblProducto->remove();
     QCOMPARE(countRows(d, QStringLiteral("Precio")), 0);
     QCOMPARE(countRows(d, QStringLiteral("Venta")), 0);
-    // Sales deleted with their price keep their evolution rows, as they always have; nothing
-    // reads them any more.
-    QCOMPARE(countRows(d, QStringLiteral("EvoluciónVenta"), QStringLiteral("\"IdVenta\" NOT IN (SELECT \"IdVenta\" FROM \"Venta\")")), 12);
+    // Sales deleted with their price take their evolution rows along (12 were left behind).
+    QCOMPARE(countRows(d, QStringLiteral("EvoluciónVenta"), QStringLiteral("\"IdVenta\" NOT IN (SELECT \"IdVenta\" FROM \"Venta\")")), 0);
     QCOMPARE(countRows(d, QStringLiteral("Capítulo"), QStringLiteral("\"IdCapítulo\" = ?"), {chapter}), 0);
     for (PlanTable *t : d.tables())
         QVERIFY2(inSync(d, *t), qPrintable(t->name()));

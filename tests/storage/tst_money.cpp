@@ -1,9 +1,11 @@
 #include "loanpayment.h"
+#include "errors.h"
 #include "money.h"
 
 #include <QtTest>
 
 #include <cmath>
+#include <limits>
 
 using namespace veltaro;
 
@@ -20,6 +22,8 @@ private Q_SLOTS:
     void percentOf();
     void parse_data();
     void parse();
+    void overflowIsReported_data();
+    void overflowIsReported();
     void loanPaymentAgainstClosedForm();
     void loanPaymentCases_data();
     void loanPaymentCases();
@@ -185,6 +189,42 @@ void TestMoney::loanPaymentCases()
     const LoanInstalment p = LoanPayment(n, k, Percent(rate), Money::fromRaw(amount));
     QCOMPARE(p.principal, Money::fromRaw(principal));
     QCOMPARE(p.interest, Money::fromRaw(interest));
+}
+
+void TestMoney::overflowIsReported_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::newRow("sum") << 0;
+    QTest::newRow("difference") << 1;
+    QTest::newRow("product by a whole number") << 2;
+    QTest::newRow("negation of the smallest count") << 3;
+    QTest::newRow("percentage beyond the count") << 4;
+    QTest::newRow("floating amount beyond the count") << 5;
+    QTest::newRow("units beyond the count") << 6;
+}
+
+// Signed overflow wrapped silently (and is undefined behaviour): every operation reports it.
+void TestMoney::overflowIsReported()
+{
+    QFETCH(int, operation);
+    const Money big = Money::fromRaw(std::numeric_limits<int64_t>::max() - 5);
+    const Money small = Money::fromRaw(std::numeric_limits<int64_t>::min());
+    try {
+        switch (operation) {
+        case 0: (void)(big + Money::fromRaw(10)); break;
+        case 1: (void)(small - Money::fromRaw(1)); break;
+        case 2: (void)(big * 2); break;
+        case 3: (void)(-small); break;
+        case 4: (void)big.percentOf(Percent(300)); break;
+        case 5: (void)Money::fromDouble(1e18); break;
+        case 6: (void)Money::fromUnits(std::numeric_limits<int64_t>::max() / 1000); break;
+        }
+        QFAIL("the overflow was not reported");
+    } catch (const AmountOverflow &e) {
+        QVERIFY(e.message().startsWith(QStringLiteral("Las cifras del plan son demasiado grandes")));
+    }
+    // Within the count nothing changes.
+    QCOMPARE(big + Money::fromRaw(5), Money::fromRaw(std::numeric_limits<int64_t>::max()));
 }
 
 QTEST_GUILESS_MAIN(TestMoney)

@@ -21,6 +21,12 @@ FieldDef field(const QString &name, FieldType type, int size = 0, bool required 
     return f;
 }
 
+FieldDef nonNegative(FieldDef f)
+{
+    f.nonNegative = true;
+    return f;
+}
+
 // Two small tables with one field of every kind that matters, read in "Orden" order.
 TableDef pruebaDef()
 {
@@ -37,7 +43,9 @@ TableDef pruebaDef()
                 field(QStringLiteral("Cantidad"), FieldType::Int16),
                 field(QStringLiteral("Activo"), FieldType::Bool),
                 field(QStringLiteral("Grupo"), FieldType::Int32),
-                field(QStringLiteral("Orden"), FieldType::Int16)};
+                field(QStringLiteral("Orden"), FieldType::Int16),
+                nonNegative(field(QStringLiteral("Unidades"), FieldType::Int32)),
+                nonNegative(field(QStringLiteral("Precio"), FieldType::Money))};
     t.orderBy = {QStringLiteral("Orden")};
     return t;
 }
@@ -210,6 +218,20 @@ void TestPlanTable::refusedValues_data()
                                             << QStringLiteral("«1.5» no es un valor válido para Cantidad.");
     QTest::newRow("letters in an amount") << "Importe" << QVariant(QStringLiteral("12x"))
                                           << QStringLiteral("«12x» no es un valor válido para Importe.");
+    // Typed into an expense's Importe, this showed "-922.337.203…" and the cash flow ±922 billion.
+    const QString range = QStringLiteral("El importe de Importe debe estar entre -1.000.000.000.000 y 1.000.000.000.000.");
+    QTest::newRow("huge typed amount") << "Importe" << QVariant(QStringLiteral("99999999999999999")) << range;
+    QTest::newRow("just beyond the range") << "Importe" << QVariant(QStringLiteral("1000000000000,0001")) << range;
+    QTest::newRow("huge negative amount") << "Importe" << QVariant(-1e13) << range;
+    QTest::newRow("huge whole amount") << "Importe" << QVariant(qint64(5000000000000)) << range;
+    QTest::newRow("negative units") << "Unidades" << QVariant(-5)
+                                    << QStringLiteral("El valor -5 de Unidades no puede ser negativo.");
+    QTest::newRow("negative units typed") << "Unidades" << QVariant(QStringLiteral("-1"))
+                                          << QStringLiteral("El valor -1 de Unidades no puede ser negativo.");
+    QTest::newRow("negative price") << "Precio" << QVariant(QStringLiteral("-0,01"))
+                                    << QStringLiteral("Precio no puede ser negativo.");
+    QTest::newRow("huge whole number") << "Grupo" << QVariant(QStringLiteral("99999999999999999999"))
+                                       << QStringLiteral("El valor 99999999999999999999 de Grupo está fuera del rango permitido.");
 }
 
 void TestPlanTable::refusedValues()
@@ -241,6 +263,10 @@ void TestPlanTable::acceptedConversions_data()
     QTest::newRow("percent with sign") << "Tasa" << QVariant(QStringLiteral("21,5%")) << "21.5";
     QTest::newRow("empty number is null") << "Cantidad" << QVariant(QStringLiteral(" ")) << "";
     QTest::newRow("bool text") << "Activo" << QVariant(QStringLiteral("Sí")) << "1";
+    QTest::newRow("amount at the limit") << "Importe" << QVariant(QStringLiteral("1.000.000.000.000")) << "10000000000000000";
+    QTest::newRow("negative amount at the limit") << "Importe" << QVariant(QStringLiteral("-1000000000000")) << "-10000000000000000";
+    QTest::newRow("price of 0") << "Precio" << QVariant(QStringLiteral("0")) << "0";
+    QTest::newRow("no units") << "Unidades" << QVariant(0) << "0";
 }
 
 void TestPlanTable::acceptedConversions()

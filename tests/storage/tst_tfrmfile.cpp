@@ -298,16 +298,32 @@ void TestTfrmFile::refusedFormats_data()
 {
     QTest::addColumn<int>("country");
     QTest::addColumn<QString>("archivo");
-    QTest::newRow("newer format") << int(Country::ES) << "3.5";
-    QTest::newRow("Mexico file in Spain") << int(Country::ES) << "3.4.1";
-    QTest::newRow("Spain file in Mexico") << int(Country::MX) << "3.4";
-    QTest::newRow("old file in Mexico") << int(Country::MX) << "3.0";
+    QTest::addColumn<QString>("detail");
+    const QString program = GetProgramVersion();
+    QTest::newRow("newer format") << int(Country::ES) << "3.5"
+                                  << QStringLiteral("El plan tiene el formato 3.5, guardado con la versión 9.1.0.0 del "
+                                                    "programa, y este programa (versión %1 para España) abre planes del "
+                                                    "formato 3.4.").arg(program);
+    // The program versions were the same, so naming them said nothing: the variant differs.
+    QTest::newRow("Mexico file in Spain") << int(Country::ES) << "3.4.1"
+                                          << QStringLiteral("El plan es de la versión para México (formato 3.4.1) y este "
+                                                            "programa es la versión para España (formato 3.4). Ábralo con "
+                                                            "la versión para México.");
+    QTest::newRow("Spain file in Mexico") << int(Country::MX) << "3.4"
+                                          << QStringLiteral("El plan es de la versión para España (formato 3.4) y este "
+                                                            "programa es la versión para México (formato 3.4.1). Ábralo con "
+                                                            "la versión para España.");
+    QTest::newRow("old file in Mexico") << int(Country::MX) << "3.0"
+                                        << QStringLiteral("El plan tiene el formato 3.0, guardado con la versión 9.1.0.0 del "
+                                                          "programa, y este programa (versión %1 para México) abre planes del "
+                                                          "formato 3.4.1.").arg(program);
 }
 
 void TestTfrmFile::refusedFormats()
 {
     QFETCH(int, country);
     QFETCH(QString, archivo);
+    QFETCH(QString, detail);
     TestPlan p{Country(country)};
     const QString path = p.path(QStringLiteral("plan.vtx"));
     writePlanFile(path, [&](Database &db) {
@@ -320,9 +336,7 @@ void TestTfrmFile::refusedFormats()
     QVERIFY(!p.dtm->isConnected());
     QCOMPARE(p.rec.boxes.size(), 1);
     QCOMPARE(p.rec.boxes.first().main, QStringLiteral("Versión de archivo VTX no válida."));
-    QCOMPARE(p.rec.boxes.first().detail,
-             QStringLiteral("La versión de su programa es %1 y el archivo que intenta abrir se creó con la versión 9.1.0.0")
-                 .arg(GetProgramVersion()));
+    QCOMPARE(p.rec.boxes.first().detail, detail);
     QCOMPARE(p.ui.statusTexts.last(), QStringLiteral("Error al abrir el plan: "));
     QCOMPARE(fileBytes(path), before);
 }
