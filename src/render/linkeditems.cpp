@@ -298,8 +298,7 @@ RefreshSummary refreshLinkedItems(QTextDocument &doc, TTablesMgr &manager, QList
                 position = item->position;
                 continue;
             }
-            if (!table->Valid())
-                table->Calculate();
+            table->Calculated();
             if (chart) {
                 position = redrawChart(doc, *item, *table, charts);
                 ++summary.charts;

@@ -509,8 +509,7 @@ void TReportPanel::showNoData()
 
 void TReportPanel::drawTable(TResultTable &table)
 {
-    if (!table.Valid())
-        table.Calculate();
+    table.Calculated();
     // A table without lines (a new plan's sales) says so, as its chart does.
     if (table.BlockCount() == 0) {
         showNoData();

@@ -357,7 +357,10 @@ void Tdtm::FireFieldListeners(PlanTable &table)
         const QVariant before = f->oldValue();
         if (now.isNull() == before.isNull() && (now.isNull() || now == before))
             continue;
-        const TNotifySender sender{&table, f.get(), table.currentKey(), now};
+        // A row being inserted has no key before it is written: its notice carries key 0 (the
+        // current row's key would be another row's).
+        const qint64 key = table.state() == DataSetState::Insert ? 0 : table.currentKey();
+        const TNotifySender sender{&table, f.get(), key, now};
         if (hasRules) {
             // A copy: a rule may add listeners elsewhere while it runs.
             const TMultiEvent event = rules.value();
