@@ -29,7 +29,7 @@ QString Quantity::toString() const
         .arg(a % Scale, 4, 10, QLatin1Char('0'));
 }
 
-int64_t multiplyScaled(int64_t a, int64_t b)
+int64_t multiplyScaledWide(int64_t a, int64_t b)
 {
     // Split both factors at the scale so that no partial product overflows for any amount
     // and quantity a plan can hold: (aq·S + ar)(bq·S + br) / S.

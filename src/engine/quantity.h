@@ -53,8 +53,27 @@ private:
 Money operator*(Money amount, Quantity units);
 inline Money operator*(Quantity units, Money amount) { return amount * units; }
 
-// a × b / 10000 for two counts of ten-thousandths, exact and rounded half to even.
-int64_t multiplyScaled(int64_t a, int64_t b);
+// a × b / 10000 for two counts of ten-thousandths when a × b does not fit 64 bits: the factors
+// are split at the scale; a result beyond the count throws AmountOverflow.
+int64_t multiplyScaledWide(int64_t a, int64_t b);
+
+// a × b / 10000 for two counts of ten-thousandths, exact and rounded half to even. Every price
+// × units product of a plan goes through here: when the product fits 64 bits (any plan within
+// the entered ranges) it is one checked multiplication and a division by a constant, and only
+// a product beyond takes the wide path; nothing ever wraps.
+inline int64_t multiplyScaled(int64_t a, int64_t b)
+{
+    int64_t product = 0;
+    if (__builtin_mul_overflow(a, b, &product)) [[unlikely]]
+        return multiplyScaledWide(a, b);
+    constexpr int64_t S = 10000;
+    int64_t q = product / S; // truncated toward zero
+    const int64_t r = product % S;
+    const int64_t twice = 2 * (r < 0 ? -r : r);
+    if (twice > S || (twice == S && (q & 1) != 0))
+        q += product < 0 ? -1 : 1;
+    return q;
+}
 // amount × numerator / denominator in extended precision, rounded half to even; the
 // product is formed before the division so that whole results come out whole.
 Money scaledAmount(Money amount, long double numerator, long double denominator);

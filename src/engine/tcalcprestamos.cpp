@@ -1,7 +1,6 @@
 #include "tcalcprestamos.h"
 
 #include "calccontext.h"
-#include "loanpayment.h"
 #include "planperiod.h"
 #include "sqlitedb.h"
 #include "tcalcfinan.h"
@@ -27,6 +26,7 @@ void TCalcPrestamos::Calculate()
     SetName(QStringLiteral("Préstamos"));
     TQuery &q = Query();
     const int horizon = months();
+    m_usedSchedules.clear();
     for (q.First(); !q.Eof(); q.Next()) {
         const int start = int(q.asInt(Mes));
         const int plazo = int(q.asInt(Plazo));
@@ -35,7 +35,7 @@ void TCalcPrestamos::Calculate()
         const Percent rate(q.asDouble(Interes));
         if (plazo < 1)
             continue;
-        const std::vector<LoanInstalment> instalments = LoanPayments(plazo, rate, importe);
+        const std::vector<LoanInstalment> &instalments = schedule(plazo, rate, importe);
         for (int i = std::max(1, start); i <= horizon && i < start + plazo; ++i) {
             // Every instalment is the stored Cuota but the last, which pays off what the rounded
             // principals before it left owed.
@@ -45,6 +45,21 @@ void TCalcPrestamos::Calculate()
         }
     }
     readLoans();
+    m_schedules.swap(m_usedSchedules);
+    m_usedSchedules.clear();
+}
+
+const std::vector<LoanInstalment> &TCalcPrestamos::schedule(int term, Percent rate, Money amount)
+{
+    const ScheduleKey key(term, rate.value(), amount.raw());
+    if (const auto used = m_usedSchedules.find(key); used != m_usedSchedules.end())
+        return used->second;
+    std::vector<LoanInstalment> instalments;
+    if (auto kept = m_schedules.find(key); kept != m_schedules.end())
+        instalments = std::move(kept->second);
+    else
+        instalments = LoanPayments(term, rate, amount);
+    return m_usedSchedules.emplace(key, std::move(instalments)).first->second;
 }
 
 void TCalcPrestamos::readLoans()
@@ -65,7 +80,7 @@ void TCalcPrestamos::readLoans()
         const Percent rate(s.real(5));
         // Received in its month (month 0 is the first), not at all when dated beyond the horizon.
         const int received = start == 0 ? 1 : (start >= 1 && start <= horizon ? start : 0);
-        const std::vector<LoanInstalment> instalments = LoanPayments(term, rate, amount);
+        const std::vector<LoanInstalment> &instalments = schedule(term, rate, amount);
         loan.outstanding.reset(years());
         Money outstanding;
         for (int y = 1; y <= years(); ++y) {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "loanpayment.h"
 #include "tbasiccalc.h"
 #include "yearamounts.h"
 
+#include <map>
+#include <tuple>
 #include <vector>
 
 namespace veltaro {
@@ -33,9 +36,16 @@ public:
 
 private:
     void readLoans();
+    // The instalments of a loan of that term, rate and amount. A schedule depends on nothing
+    // else, so schedules are kept from one recalculation to the next (most recalculations
+    // follow a change elsewhere in the plan) and those no loan used in the last one are dropped.
+    const std::vector<LoanInstalment> &schedule(int term, Percent rate, Money amount);
 
+    using ScheduleKey = std::tuple<int, double, int64_t>;
     TMultiArray *m_interest;
     std::vector<Loan> m_loans;
+    std::map<ScheduleKey, std::vector<LoanInstalment>> m_schedules;
+    std::map<ScheduleKey, std::vector<LoanInstalment>> m_usedSchedules;
 };
 
 } // namespace veltaro

@@ -16,9 +16,11 @@ void throwAmountOverflow()
 
 int64_t roundHalfEven(long double value)
 {
-    // 2⁶³ is exact in long double; anything from there on (and NaN) has no 64-bit count.
-    constexpr long double limit = 9223372036854775808.0L;
-    if (!(value > -limit && value < limit))
+    // 2⁶³ − 1 is exact in long double. Below it in magnitude, rounding cannot pass it (the
+    // result is at most the next whole number, which is 2⁶³ − 1 at most), so one check before
+    // rounding covers the result too; NaN fails it as well.
+    constexpr long double limit = 9223372036854775807.0L;
+    if (!(std::fabs(value) < limit))
         throwAmountOverflow();
     // The default rounding mode rounds to nearest with ties to even; rint honours it. nearbyint
     // would too, but it saves and restores the floating-point environment on every call, some
@@ -34,8 +36,6 @@ int64_t roundHalfEven(long double value)
         else
             r = std::fmod(f, 2.0L) == 0 ? f : f + 1;
     }
-    if (!(r > -limit && r < limit))
-        throwAmountOverflow();
     return static_cast<int64_t>(r);
 }
 

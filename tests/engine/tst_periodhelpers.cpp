@@ -1,4 +1,5 @@
 #include "enginetest.h"
+#include "errors.h"
 #include "loanpayment.h"
 #include "planperiod.h"
 
@@ -18,6 +19,7 @@ private Q_SLOTS:
     void labels();
     void multiplyScaled_data();
     void multiplyScaled();
+    void productBeyondTheCountIsReported();
     void loanPrincipalsGrow();
 };
 
@@ -93,6 +95,19 @@ void TestPeriodHelpers::multiplyScaled_data()
     QTest::newRow("negative, a tie") << M("-2.5") << Q("1.2345") << M("-3.0862");
     QTest::newRow("both negative") << M("-0.0003") << Q("-0.5") << M("0.0002");
     QTest::newRow("large amounts stay exact") << M("123456789.1234") << Q("98765.4321") << M("12193263123451.1812");
+    // The plain product of the two counts just passes 64 bits; the result still fits.
+    QTest::newRow("just beyond the plain product") << M("303700.05") << Q("303700.05") << M("92233720370.0025");
+    QTest::newRow("just beyond, negative") << M("-303700.05") << Q("303700.05") << M("-92233720370.0025");
+}
+
+void TestPeriodHelpers::productBeyondTheCountIsReported()
+{
+    // Signed overflow is undefined behaviour: a product that does not fit is reported, never wrapped.
+    try {
+        (void)(M("90000000000000") * Q("90000000000000"));
+        QFAIL("the overflow was not reported");
+    } catch (const AmountOverflow &) {
+    }
 }
 
 void TestPeriodHelpers::multiplyScaled()

@@ -201,6 +201,9 @@ void TestMoney::overflowIsReported_data()
     QTest::newRow("percentage beyond the count") << 4;
     QTest::newRow("floating amount beyond the count") << 5;
     QTest::newRow("units beyond the count") << 6;
+    QTest::newRow("rounding at 2 to the 63") << 7;
+    QTest::newRow("rounding below minus 2 to the 63") << 8;
+    QTest::newRow("rounding not a number") << 9;
 }
 
 // Signed overflow wrapped silently (and is undefined behaviour): every operation reports it.
@@ -218,6 +221,9 @@ void TestMoney::overflowIsReported()
         case 4: (void)big.percentOf(Percent(300)); break;
         case 5: (void)Money::fromDouble(1e18); break;
         case 6: (void)Money::fromUnits(std::numeric_limits<int64_t>::max() / 1000); break;
+        case 7: (void)veltaro::roundHalfEven(9223372036854775808.0L); break;
+        case 8: (void)veltaro::roundHalfEven(-9223372036854775808.0L - 4096.0L); break;
+        case 9: (void)veltaro::roundHalfEven(std::numeric_limits<long double>::quiet_NaN()); break;
         }
         QFAIL("the overflow was not reported");
     } catch (const AmountOverflow &e) {
@@ -225,6 +231,8 @@ void TestMoney::overflowIsReported()
     }
     // Within the count nothing changes.
     QCOMPARE(big + Money::fromRaw(5), Money::fromRaw(std::numeric_limits<int64_t>::max()));
+    QCOMPARE(veltaro::roundHalfEven(9223372036854774784.0L), std::numeric_limits<int64_t>::max() - 1023);
+    QCOMPARE(veltaro::roundHalfEven(-9223372036854774784.5L), std::numeric_limits<int64_t>::min() + 1024);
 }
 
 QTEST_GUILESS_MAIN(TestMoney)
