@@ -15,6 +15,7 @@ TCalcFinan::TCalcFinan(CalcContext &context) : TBasicCalc(context)
     m_grantIncome = NewArray();
     m_capital = NewArray();
     m_grants = NewArray();
+    m_loans = NewArray();
     // Each funding record once, whatever the number of investments tied to it; a grant is
     // tied to one investment at most, whose depreciation rate it follows.
     Query().SetSQL(QStringLiteral(
@@ -52,6 +53,8 @@ void TCalcFinan::Calculate()
                 m_grants->AddValue(0, month, amount);
             } else if (type == CapitalType) {
                 m_capital->AddValue(0, month, amount);
+            } else if (type == LoanType) {
+                m_loans->AddValue(0, month, amount);
             }
         }
         const QString caption = GetName();

@@ -26,6 +26,7 @@ public:
     // (a record dated month 0 is received in month 1; one beyond the horizon is not received).
     TMultiArray &CapitalReceived() const { return *m_capital; }
     TMultiArray &GrantsReceived() const { return *m_grants; }
+    TMultiArray &LoansReceived() const { return *m_loans; }
     // The plan has capital contributions, or grants (dated in the horizon or not).
     bool HasCapital() const { return m_hasCapital; }
     bool HasGrants() const { return m_hasGrants; }
@@ -36,6 +37,7 @@ private:
     TMultiArray *m_grantIncome;
     TMultiArray *m_capital;
     TMultiArray *m_grants;
+    TMultiArray *m_loans;
     bool m_hasCapital = false;
     bool m_hasGrants = false;
 };

@@ -77,6 +77,7 @@ void TCalcGastos::Calculate()
         }
     }
     m_expensesByGroup->SetRowCount(RowCount());
+    m_groupIds.assign(size_t(RowCount()), 0);
     m_payables.reset(years());
 
     TQuery &q = Query();
@@ -84,6 +85,7 @@ void TCalcGastos::Calculate()
         const QString caption = q.asString(Grupo);
         SetName(caption);
         m_expensesByGroup->SetRowName(CurrentRow(), caption);
+        m_groupIds[size_t(CurrentRow())] = q.asInt(IdGrupo);
         addExpense(q);
         q.Next();
         if (!q.Eof() && q.asString(Grupo) != caption)
@@ -92,16 +94,21 @@ void TCalcGastos::Calculate()
     // Rows past the last group were never used; dropping them at once keeps the removal of
     // empty rows from moving every later row once per expense.
     m_expensesByGroup->SetRowCount(CurrentRow() + 1);
+    m_groupIds.resize(size_t(CurrentRow() + 1));
     for (int r = 0; r < m_expensesByGroup->RowCount();) {
-        if (m_expensesByGroup->RowTotal(r).isZero())
+        if (m_expensesByGroup->RowTotal(r).isZero()) {
             m_expensesByGroup->DeleteRow(r);
-        else
+            m_groupIds.erase(m_groupIds.begin() + r);
+        } else {
             ++r;
+        }
     }
     // Without expenses there is no row at all (not one row without a caption).
     SetRowCount(q.RecordCount() == 0 ? 0 : CurrentRow() + 1);
-    if (q.RecordCount() == 0)
+    if (q.RecordCount() == 0) {
         m_expensesByGroup->SetRowCount(0);
+        m_groupIds.clear();
+    }
     m_evolution.clear();
 }
 

@@ -32,6 +32,8 @@ public:
     // One row per group other than group 1, captioned and ordered as Main, net of VAT, in the
     // month incurred; groups with nothing over the horizon have no row (so possibly no rows).
     TMultiArray &ExpensesByGroup() const { return *m_expensesByGroup; }
+    // The IdGrupoGasto of each row of ExpensesByGroup.
+    const std::vector<qint64> &GroupIds() const { return m_groupIds; }
     // One row: incorporation expenses net of VAT in the month incurred; the balance sheet
     // charges them to reserves.
     TMultiArray &IncorporationExpenses() const { return *m_incorporation; }
@@ -46,6 +48,7 @@ private:
     TMultiArray *m_expensesByGroup;
     TMultiArray *m_incorporation;
     YearAmounts m_payables;
+    std::vector<qint64> m_groupIds;
     QHash<QPair<qint64, int>, double> m_evolution; // (IdGasto, Año) → Porcentaje
 };
 

@@ -1,7 +1,7 @@
 #include "tcalcratios.h"
 
+#include "planfigures.h"
 #include "planperiod.h"
-#include "statementfigures.h"
 
 namespace veltaro {
 
@@ -19,7 +19,7 @@ void store(TMultiArray &main, int r, int year, Money dividend, Money divisor, lo
 
 } // namespace
 
-TCalcRatios::TCalcRatios(CalcContext &context) : TBasicCalc(context) {}
+TCalcRatios::TCalcRatios(CalcContext &context, const PlanFigures &figures) : TBasicCalc(context), m_figures(figures) {}
 
 QStringList TCalcRatios::captions()
 {
@@ -42,24 +42,19 @@ void TCalcRatios::Calculate()
     SetRowCount(int(names.size()));
     for (int r = 0; r < names.size(); ++r)
         Main().SetRowName(r, names.at(r));
-    if (!m_provider)
-        return;
-    IIncomeStatementFigures *income = m_provider->IncomeStatement();
-    IBalanceSheetFigures *balance = m_provider->BalanceSheet();
-    if (!income || !balance)
-        return;
-
-    for (int y = 1; y <= years(); ++y) {
-        const Money s = income->Sales(y);
-        const Money op = income->OperatingProfit(y);
-        const Money np = income->NetProfit(y);
-        const Money tl = balance->TotalLiabilities(y);
-        const Money eq = balance->EquityTotal(y);
-        const Money ca = balance->CurrentAssets(y);
-        const Money inv = balance->Inventories(y);
-        const Money cash = balance->Cash(y);
-        const Money debt = balance->NonCurrentLiabilities(y) + balance->CurrentLiabilities(y);
-        const Money ta = balance->TotalAssets(y);
+    using F = PlanFigures::Year;
+    for (int y = 1; y <= std::min(years(), m_figures.years()); ++y) {
+        const auto f = [&](F figure) { return m_figures.year(figure, y); };
+        const Money s = f(F::Sales);
+        const Money op = f(F::OperatingProfit);
+        const Money np = f(F::NetProfit);
+        const Money tl = f(F::TotalLiabilities);
+        const Money eq = f(F::Equity);
+        const Money ca = f(F::CurrentAssets);
+        const Money inv = f(F::Inventories);
+        const Money cash = f(F::Cash);
+        const Money debt = f(F::NonCurrentLiabilities) + f(F::CurrentLiabilities);
+        const Money ta = f(F::TotalAssets);
         // The liquidity ratios divide by all debt, long and short term.
         const Money allDebt = tl - eq;
 

@@ -4,9 +4,10 @@
 
 namespace veltaro {
 
-class IStatementsProvider;
+class PlanFigures;
 
-// Financial ratios of every planning year, from the income statement and the balance sheet.
+// Financial ratios of every planning year, from the figures of the income statement and the
+// balance sheet.
 // Main has 11 rows; the ratio of year y sits in the first month of y (so GetYearTotal (y) gives
 // it), rounded to four decimals, percentages already multiplied by 100. Rows 4 and 8 are
 // headings without values; a ratio whose divisor is 0 stays 0.
@@ -19,19 +20,19 @@ class IStatementsProvider;
 //   7 "Tesorería y otros activos líquidos"  CASH / (TL − EQ)
 //   9 "Grado de endeudamiento"         (NCL + CL) / TL
 //  10 "Coeficiente de garantía"        TA / (NCL + CL)
+// S sales, OP operating profit, NP net profit, TL total liabilities, EQ equity, CA current
+// assets, INV inventories, CASH cash, NCL and CL non-current and current liabilities, TA total
+// assets. Years the figures do not cover keep only the captions.
 class TCalcRatios : public TBasicCalc
 {
 public:
-    explicit TCalcRatios(CalcContext &context);
+    TCalcRatios(CalcContext &context, const PlanFigures &figures);
     void Calculate() override;
-
-    // Where the statements come from; without one only the captions are written.
-    void setStatements(IStatementsProvider *provider) { m_provider = provider; }
 
     static QStringList captions();
 
 private:
-    IStatementsProvider *m_provider = nullptr;
+    const PlanFigures &m_figures;
 };
 
 } // namespace veltaro

@@ -24,8 +24,7 @@ void TEngine::CreateCalculations()
     m_bai = std::make_unique<TCalcBAI>(m_context, m_sales, *m_personal, *m_gastos, *m_inv, *m_finan,
                                        *m_prestamos);
     m_impuestos = std::make_unique<TCalcImpuestos>(m_context, m_sales, *m_gastos, *m_inv, *m_bai);
-    m_ratios = std::make_unique<TCalcRatios>(m_context);
-    m_ratios->setStatements(m_statements);
+    m_ratios = std::make_unique<TCalcRatios>(m_context, m_figures);
 }
 
 void TEngine::FreeCalculations()
@@ -51,13 +50,6 @@ QString TEngine::quantityFormat() const
     return QuantityFormat(m_context.settings());
 }
 
-void TEngine::setStatements(IStatementsProvider *provider)
-{
-    m_statements = provider;
-    if (m_ratios)
-        m_ratios->setStatements(provider);
-}
-
 void TEngine::Refresh()
 {
     if (!hasCalculations())
@@ -77,7 +69,9 @@ void TEngine::Refresh()
     m_bai->Execute();
     m_impuestos->Execute();
     snapshot.commit();
-    // The ratios ask for the statements, which read the plan on their own.
+    m_figures.compute(*this);
+    for (int y = 1; y <= m_context.YearEndCash.size(); ++y)
+        m_context.YearEndCash[y] = m_figures.year(PlanFigures::Year::Cash, y);
     m_ratios->Execute();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calccontext.h"
+#include "planfigures.h"
 #include "tcalcbai.h"
 #include "tcalcfinan.h"
 #include "tcalcgastos.h"
@@ -15,13 +16,13 @@
 
 namespace veltaro {
 
-class IStatementsProvider;
 class Tdtm;
 
-// The projection of the open plan: the sales engine, the global calculations and the two
-// year-end lists they share. The tables manager owns one: it creates the calculations with the
-// tables of an opened plan (CreateCalculations), recalculates everything when a view needs
-// results after a change (Refresh) and frees them with the tables (FreeCalculations).
+// The projection of the open plan: the sales engine, the global calculations, the two year-end
+// lists they share and the typed figures they add up to. The tables manager owns one: it
+// creates the calculations with the tables of an opened plan (CreateCalculations),
+// recalculates everything when a view needs results after a change (Refresh) and frees them
+// with the tables (FreeCalculations).
 class TEngine
 {
 public:
@@ -35,16 +36,17 @@ public:
 
     // The full recalculation, in the order later steps need: read the plan's settings, size
     // YearEndCash and YearEndPublicDebt to the horizon at 0, rebuild the sales engine, then
-    // execute TCalcFinan, TCalcGastos, TCalcInv, TCalcPersonal, TCalcPrestamos, TCalcBAI,
-    // TCalcImpuestos and TCalcRatios. The ratios ask the statements provider for the income
-    // statement and the balance sheet, which compute themselves from all of the above.
-    // Creates the calculations first when there are none. An error ends it where it happened.
+    // execute TCalcFinan, TCalcGastos, TCalcInv, TCalcPersonal, TCalcPrestamos, TCalcBAI and
+    // TCalcImpuestos, work out the figures (which also give YearEndCash) and execute
+    // TCalcRatios on them. Creates the calculations first when there are none. An error ends
+    // it where it happened.
     void Refresh();
 
-    // The ratios read the statements through it; the tables manager sets itself.
-    void setStatements(IStatementsProvider *provider);
+    // The figures of the last Refresh.
+    const PlanFigures &Figures() const { return m_figures; }
 
     CalcContext &context() { return m_context; }
+    const CalcContext &context() const { return m_context; }
     // Format masks of the plan's amounts and quantities, in the variant's locale.
     QString amountFormat() const;
     QString quantityFormat() const;
@@ -54,6 +56,7 @@ public:
 
     // The calculations exist after CreateCalculations or the first Refresh.
     TComprasVentas &Sales() { return m_sales; }
+    const TComprasVentas &Sales() const { return m_sales; }
     TCalcFinan &Finan() const { return *m_finan; }
     TCalcGastos &Gastos() const { return *m_gastos; }
     TCalcInv &Inv() const { return *m_inv; }
@@ -66,7 +69,7 @@ public:
 private:
     CalcContext m_context;
     TComprasVentas m_sales;
-    IStatementsProvider *m_statements = nullptr;
+    PlanFigures m_figures;
     std::unique_ptr<TCalcFinan> m_finan;
     std::unique_ptr<TCalcGastos> m_gastos;
     std::unique_ptr<TCalcInv> m_inv;

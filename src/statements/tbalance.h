@@ -1,9 +1,8 @@
 #pragma once
 
-#include "statementfigures.h"
+#include "planfigures.h"
 #include "tcalcinv.h"
 #include "tresulttable.h"
-#include "yearamounts.h"
 
 namespace veltaro {
 
@@ -18,10 +17,10 @@ namespace veltaro {
 //   4 non-current liabilities: the principal outstanding of each loan;
 //   5 current liabilities: suppliers, public administrations, other debts, and the fixed-asset
 //     suppliers when investments are still unpaid at some year end;
-// then "TOTAL PASIVO" as the last row. Each side is computed from its own sources; with the
-// engine's consistent figures they agree to the ten-thousandth. The blocks record the figures
-// they lay out in Figures, by meaning; the ratios read those, never the cells.
-class TBalance : public TResultTable, public IBalanceSheetFigures
+// then "TOTAL PASIVO" as the last row. The blocks lay out the engine's figures (PlanFigures):
+// each side is worked out from its own sources, and with the engine's consistent figures they
+// agree to the ten-thousandth.
+class TBalance : public TResultTable
 {
 public:
     enum BlockIndex { BlockNonCurrentAssets, BlockCurrentAssets, BlockTotalAssets, BlockEquity,
@@ -31,27 +30,9 @@ public:
     QString GetTitle(bool shortCaption = false) const override;
     void Calculate() override;
 
-    Money TotalLiabilities(int year) override;
-    Money EquityTotal(int year) override;
-    Money CurrentAssets(int year) override;
-    Money Inventories(int year) override;
-    Money Cash(int year) override;
-    Money NonCurrentLiabilities(int year) override;
-    Money CurrentLiabilities(int year) override;
-    Money TotalAssets(int year) override;
-
-    // The balance sheet's figures by plan year, as the blocks compute them.
-    struct Figures
-    {
-        YearAmounts nonCurrentAssets, inventories, customers, shortTermInvestments, cash, currentAssets,
-            totalAssets, equity, nonCurrentLiabilities, currentLiabilities, totalLiabilities;
-        void reset(int years);
-    };
-    const Figures &figures() const { return m_figures; }
-    Figures &figures() { return m_figures; }
-
-private:
-    Figures m_figures;
+    // The totals the statement shows, by plan year.
+    Money TotalAssets(int year) const;
+    Money TotalLiabilities(int year) const;
 };
 
 // Block 0: the investments at their net book value, under a heading per kind.

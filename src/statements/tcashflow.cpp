@@ -60,17 +60,6 @@ QString TCashFlowAnual::GetTitle(bool) const
 
 void TCashFlowAnual::Calculate()
 {
-    const int years = formats().years();
-    CashAtYearEnd.reset(years);
-    SuppliersAtYearEnd.reset(years);
-    CustomersAtYearEnd.reset(years);
-    // Owed at each year end for everything bought or sold up to it, however far the payment or
-    // collection falls, beyond the plan's horizon too.
-    const TComprasVentas &sales = m_manager.Sales();
-    for (int y = 1; y <= years; ++y) {
-        SuppliersAtYearEnd[y] = sales.SuppliersAtYearEnd(y);
-        CustomersAtYearEnd[y] = sales.CustomersAtYearEnd(y);
-    }
     ClearBlocks();
     AddBlock(std::make_unique<TSubCFCobrosAnual>(*this));
     AddBlock(std::make_unique<TSubCFPagosAnual>(*this));
@@ -206,22 +195,19 @@ void TSubCFPagos::Complete()
     setTotalsLabel(QStringLiteral("Pagos"));
 }
 
+// The net cash flow and the cash of each period are the engine's (PlanFigures), which adds up
+// the same collections and payments the blocks above list.
 void TSubCFMes::Execute()
 {
-    const TMyTable &collections = Owner().Block(0);
-    const TMyTable &payments = Owner().Block(1);
     sizeBlock(1, true, false);
     const QString label = annual() ? QStringLiteral("Cash-Flow año") : QStringLiteral("Cash flow mes");
     setLabel(0, label, TotalLine);
-    if (collections.ColTotal(1).Value.isNumber()) {
-        for (int c = 1; c <= m_colCount; ++c) {
-            const TCellType &in = collections.ColTotal(c);
-            TCellType &x = cell(c - 1, 0);
-            x.Value = in.Value.minus(payments.ColTotal(c).Value).value_or(in.Value);
-            x.Format = in.Format;
-            x.Align = in.Align;
-            x.LineKind = TotalLine;
-        }
+    const PlanFigures &f = engine().Figures();
+    for (int c = 1; c <= m_colCount; ++c) {
+        Money net;
+        for (int m = firstMonth(c); m <= lastMonth(c); ++m)
+            net += f.month(PlanFigures::Month::NetCash, m);
+        setAmount(c - 1, 0, net, TotalLine);
     }
     CalcRowTotals();
     CalcColTotals();
@@ -231,39 +217,14 @@ void TSubCFMes::Execute()
 
 void TSubCFAcumulado::Execute()
 {
-    const TMyTable &collections = Owner().Block(0);
-    const TMyTable &payments = Owner().Block(1);
     sizeBlock(1, false, false);
     const QString label = QStringLiteral("Cash flow acumulado");
     setLabel(0, label, TotalLine);
-    TEngine &e = engine();
-    CellValue balance = Money();
-    if (!annual() && m_year > 1) {
-        // The year before is calculated first, whichever year is asked for first.
-        manager().CashFlowOfYear(m_year - 1);
-        balance = e.YearEndCash()[m_year - 1];
-    }
-    if (collections.ColTotal(1).Value.isNumber()) {
-        for (int c = 1; c <= m_colCount; ++c) {
-            const TCellType &in = collections.ColTotal(c);
-            balance = balance.plus(in.Value).value_or(balance);
-            balance = balance.minus(payments.ColTotal(c).Value).value_or(balance);
-            TCellType &x = cell(c - 1, 0);
-            x.Value = balance;
-            x.Format = in.Format;
-            x.Align = in.Align;
-            x.LineKind = TotalLine;
-        }
-    }
+    const PlanFigures &f = engine().Figures();
+    for (int c = 1; c <= m_colCount; ++c)
+        setAmount(c - 1, 0, f.month(PlanFigures::Month::CashBalance, lastMonth(c)), TotalLine);
     CalcRowTotals();
     CalcColTotals();
-    if (annual()) {
-        auto &table = static_cast<TCashFlowAnual &>(Owner());
-        for (int y = 1; y <= m_colCount; ++y)
-            table.CashAtYearEnd[y] = Cell(y - 1, 0).Value.toMoney();
-    } else if (m_colCount == 12) {
-        e.YearEndCash()[m_year] = Cell(11, 0).Value.toMoney();
-    }
     // A balance has no total: the table's "Total" column is blank on this row.
     m_rowTotals[0].Value = QString();
     m_rowTotals[0].Format.clear();

@@ -7,9 +7,7 @@ namespace veltaro {
 
 // The cash-flow forecast of one plan year, month by month ("Previsiones de Tesorería", ids 5,
 // 24, 25, 26, 27 for years 1–5): collections, payments, the net cash flow of each month and the
-// accumulated cash. The accumulated cash of a year starts from the closing cash of the year
-// before (that year's table is calculated first when needed) and its closing cash goes to the
-// engine's YearEndCash.
+// accumulated cash, which carries on from the year before (the engine's figures).
 class TCashFlow : public TResultTable
 {
 public:
@@ -24,19 +22,13 @@ private:
 };
 
 // The cash-flow forecast by plan year ("Previsiones de Tesorería anuales", id 6). Each row is
-// the sum of the same row of the monthly tables, so both give the same cash. It also keeps,
-// per plan year, the closing cash and what is owed to suppliers and by customers at the year
-// end (whatever the payment or collection period), which the balance sheet reads.
+// the sum of the same row of the monthly tables, so both give the same cash.
 class TCashFlowAnual : public TResultTable
 {
 public:
     explicit TCashFlowAnual(TTablesMgr &manager);
     QString GetTitle(bool shortCaption = false) const override;
     void Calculate() override;
-
-    YearAmounts CashAtYearEnd;
-    YearAmounts SuppliersAtYearEnd;
-    YearAmounts CustomersAtYearEnd;
 };
 
 // The blocks of both kinds of cash-flow table. A block covers the twelve months of one plan

@@ -1,7 +1,5 @@
 #include "tctaresult.h"
 
-#include "calcfigures.h"
-#include "tdtm.h"
 #include "ttablesmgr.h"
 
 namespace veltaro {
@@ -18,9 +16,6 @@ QString TCtaResult::GetTitle(bool) const
 
 void TCtaResult::Calculate()
 {
-    const int years = formats().years();
-    for (YearAmounts *a : {&SalesByYear, &GrossMarginByYear, &OperatingProfitByYear, &ProfitBeforeTaxByYear, &NetProfitByYear})
-        a->reset(years);
     ClearBlocks();
     AddBlock(std::make_unique<TSubCtaResult>(*this));
     TResultTable::Calculate();
@@ -41,10 +36,10 @@ int TCtaResult::RowOf(const QString &label) const
 
 void TSubCtaResult::Execute()
 {
-    TEngine &e = engine();
+    const PlanFigures &figures = engine().Figures();
     const int years = formats().years();
-    const int groups = e.Gastos().ExpensesByGroup().RowCount();
-    const bool grants = manager().dtm().HasGrants();
+    const int groups = int(figures.expenseGroups().size());
+    const bool grants = engine().Finan().HasGrants();
     SetSize(years, groups + (grants ? 12 : 11));
     m_labelColPos = 3;
     setColWidths(157, formats().yearWidth(), formats().yearWidth());
@@ -56,7 +51,7 @@ void TSubCtaResult::Execute()
     setLabel(r++, QStringLiteral("Costes fijos"));
     setLabel(r++, QStringLiteral("  Personal"));
     for (int g = 0; g < groups; ++g)
-        setLabel(r++, QStringLiteral("  ") + e.Gastos().ExpensesByGroup().GetRowName(g));
+        setLabel(r++, QStringLiteral("  ") + figures.expenseGroups()[size_t(g)].name);
     setLabel(r++, QStringLiteral("Amortizaciones"));
     if (grants)
         setLabel(r++, QStringLiteral("Imputación de subvenciones"));
@@ -70,53 +65,30 @@ void TSubCtaResult::Execute()
         fillYear(y, groups, grants);
 }
 
+// The figures of year y, laid out; "Imputación de subvenciones" only when the plan has grants
+// (without them it is 0 every year).
 void TSubCtaResult::fillYear(int y, int groups, bool grants)
 {
-    TEngine &e = engine();
-    auto &owner = static_cast<TCtaResult &>(Owner());
+    using F = PlanFigures::Year;
+    const PlanFigures &figures = engine().Figures();
+    const auto f = [&](F figure) { return figures.year(figure, y); };
     const int c = y - 1;
     int r = 0;
-
-    const Money sales = e.Sales().YearSales(y);
-    const Money costOfSales = e.Sales().YearCostOfSales(y);
-    const Money margin = sales - costOfSales;
-    setAmount(c, r++, sales);
-    setAmount(c, r++, costOfSales);
-    setAmount(c, r++, margin, SubtotalLine);
-    owner.SalesByYear[y] = sales;
-    owner.GrossMarginByYear[y] = margin;
+    setAmount(c, r++, f(F::Sales));
+    setAmount(c, r++, f(F::CostOfSales));
+    setAmount(c, r++, f(F::GrossMargin), SubtotalLine);
     ++r; // "Costes fijos" is a heading
-
-    const Money personnel = RowYearTotal(e.Personal().PersonnelCost(), 0, y);
-    setAmount(c, r++, personnel);
-    Money fixedCosts = personnel;
-    for (int g = 0; g < groups; ++g) {
-        const Money group = RowYearTotal(e.Gastos().ExpensesByGroup(), g, y);
-        setAmount(c, r++, group);
-        fixedCosts += group;
-    }
-    const Money depreciation = RowYearTotal(e.Inv().Depreciation(), 0, y);
-    setAmount(c, r++, depreciation);
-    Money operating = margin - fixedCosts - depreciation;
-    if (grants) {
-        const Money grantIncome = RowYearTotal(e.Finan().GrantIncome(), 0, y);
-        setAmount(c, r++, grantIncome);
-        operating += grantIncome;
-    }
-    setAmount(c, r++, operating, SubtotalLine);
-    owner.OperatingProfitByYear[y] = operating;
-
-    const Money financial = -(RowYearTotal(e.Prestamos().LoanInterest(), 0, y) + e.Sales().YearFinancialCost(y));
-    setAmount(c, r++, financial);
-    const Money beforeTax = operating + financial;
-    setAmount(c, r++, beforeTax, SubtotalLine);
-    owner.ProfitBeforeTaxByYear[y] = beforeTax;
-    // A loss pays no tax: no negative tax is shown.
-    const Money tax = beforeTax > Money() ? beforeTax.percentOf(Percent(e.settings().impuestoSociedad)) : Money();
-    setAmount(c, r++, tax);
-    const Money afterTax = beforeTax - tax;
-    setAmount(c, r++, afterTax, TotalLine);
-    owner.NetProfitByYear[y] = afterTax;
+    setAmount(c, r++, f(F::Staff));
+    for (int g = 0; g < groups; ++g)
+        setAmount(c, r++, figures.expenseGroups()[size_t(g)].amounts.value(y));
+    setAmount(c, r++, f(F::Depreciation));
+    if (grants)
+        setAmount(c, r++, f(F::GrantIncome));
+    setAmount(c, r++, f(F::OperatingProfit), SubtotalLine);
+    setAmount(c, r++, -f(F::FinancialCosts));
+    setAmount(c, r++, f(F::ProfitBeforeTax), SubtotalLine);
+    setAmount(c, r++, f(F::Tax));
+    setAmount(c, r++, f(F::NetProfit), TotalLine);
 }
 
 } // namespace veltaro

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "statementfigures.h"
 #include "tresulttable.h"
-#include "yearamounts.h"
 
 namespace veltaro {
 
@@ -10,26 +8,13 @@ namespace veltaro {
 // gross margin, fixed costs (personnel and each expense group), depreciation, grants taken to
 // income, operating profit, financial result, profit before tax, corporate tax and profit
 // after tax. Costs are positive figures and results come by subtraction; the financial result
-// carries its sign. One block; table only.
-class TCtaResult : public TResultTable, public IIncomeStatementFigures
+// carries its sign. One block; table only. It lays out the engine's figures (PlanFigures).
+class TCtaResult : public TResultTable
 {
 public:
     explicit TCtaResult(TTablesMgr &manager);
     QString GetTitle(bool shortCaption = false) const override;
     void Calculate() override;
-
-    // The statement's figures of plan year y by meaning, written while the block fills (the
-    // ratios and the margin evolution read them, never the cells): "Ventas", "Margen bruto",
-    // "Beneficio de explotación", "Beneficio antes de impuestos", "Beneficio después de impuestos".
-    YearAmounts SalesByYear;
-    YearAmounts GrossMarginByYear;
-    YearAmounts OperatingProfitByYear;
-    YearAmounts ProfitBeforeTaxByYear;
-    YearAmounts NetProfitByYear;
-
-    Money Sales(int year) override { return SalesByYear.value(year); }
-    Money OperatingProfit(int year) override { return OperatingProfitByYear.value(year); }
-    Money NetProfit(int year) override { return NetProfitByYear.value(year); }
 
     // The block's data row of a label ("Ventas", "Beneficio antes de impuestos"); -1 when the
     // statement has no such row.

@@ -1,6 +1,5 @@
 #include "tevolmb.h"
 
-#include "tctaresult.h"
 #include "ttablesmgr.h"
 
 namespace veltaro {
@@ -17,15 +16,11 @@ QString TEvolMB::GetTitle(bool) const
 
 void TEvolMB::Calculate()
 {
+    using F = PlanFigures::Year;
     ClearBlocks();
-    if (TCtaResult *income = m_manager.CtaResult(); income && income->BlockCount() > 0) {
-        // Gross margin, operating profit and profit before tax, by meaning.
-        AddBlock(std::make_unique<TSubEvolMB>(*this, QStringLiteral("Margen bruto"), &TCtaResult::GrossMarginByYear));
-        AddBlock(std::make_unique<TSubEvolMB>(*this, QStringLiteral("Beneficio de explotación"),
-                                              &TCtaResult::OperatingProfitByYear));
-        AddBlock(std::make_unique<TSubEvolMB>(*this, QStringLiteral("Beneficio antes de impuestos"),
-                                              &TCtaResult::ProfitBeforeTaxByYear));
-    }
+    AddBlock(std::make_unique<TSubEvolMB>(*this, QStringLiteral("Margen bruto"), F::GrossMargin));
+    AddBlock(std::make_unique<TSubEvolMB>(*this, QStringLiteral("Beneficio de explotación"), F::OperatingProfit));
+    AddBlock(std::make_unique<TSubEvolMB>(*this, QStringLiteral("Beneficio antes de impuestos"), F::ProfitBeforeTax));
     TResultTable::Calculate();
     m_headerRowPos = 1;
     m_grandTotalRowPos = 2;
@@ -35,24 +30,24 @@ void TEvolMB::Calculate()
         setHeader(y, formats().yearHeading(y));
 }
 
-TSubEvolMB::TSubEvolMB(TResultTable &owner, const QString &title, YearAmounts TCtaResult::*figure)
+TSubEvolMB::TSubEvolMB(TResultTable &owner, const QString &title, PlanFigures::Year figure)
     : TMyTable(owner), m_title(title), m_figure(figure)
 {
 }
 
 void TSubEvolMB::Execute()
 {
-    const TCtaResult &income = *manager().CtaResult();
+    const PlanFigures &figures = engine().Figures();
     const int years = formats().years();
     SetSize(years, 1);
     m_labelColPos = 3;
     setColWidths(TableFormats::LabelWidth, formats().yearWidth(), formats().yearWidth());
     setLabel(0, m_title);
-    const YearAmounts &figure = income.*m_figure;
     for (int y = 1; y <= years; ++y) {
-        const Money sales = income.SalesByYear.value(y);
+        const Money sales = figures.year(PlanFigures::Year::Sales, y);
+        const Money figure = figures.year(m_figure, y);
         TCellType &x = cell(y - 1, 0);
-        x.Value = CellValue::number(!sales.isZero() ? figure.value(y).toDouble() / sales.toDouble() * 100.0 : 0.0);
+        x.Value = CellValue::number(!sales.isZero() ? figure.toDouble() / sales.toDouble() * 100.0 : 0.0);
         x.Format = QStringLiteral("##0 %");
         x.Align = AlignRight;
     }

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "tctaresult.h"
+#include "planfigures.h"
 #include "tresulttable.h"
 
 namespace veltaro {
 
 // The evolution of margins over sales ("Beneficio", id 12), a chart only: three figures of the
 // income statement as percentages of the year's sales — "Margen bruto", "Beneficio de
-// explotación" and "Beneficio antes de impuestos", picked by meaning from the statement's
+// explotación" and "Beneficio antes de impuestos", picked by meaning from the engine's
 // figures. A year without sales shows 0.
 class TEvolMB : public TResultTable
 {
@@ -21,12 +21,12 @@ public:
 class TSubEvolMB : public TMyTable
 {
 public:
-    TSubEvolMB(TResultTable &owner, const QString &title, YearAmounts TCtaResult::*figure);
+    TSubEvolMB(TResultTable &owner, const QString &title, PlanFigures::Year figure);
     void Execute() override;
 
 private:
     QString m_title;
-    YearAmounts TCtaResult::*m_figure;
+    PlanFigures::Year m_figure;
 };
 
 } // namespace veltaro

@@ -1,17 +1,18 @@
 #include "tmasaspat.h"
 
-#include "tbalance.h"
 #include "ttablesmgr.h"
 
 namespace veltaro {
 
 namespace {
 
-std::vector<CellValue> totalsOf(const TMyTable &block, int years)
+using F = PlanFigures::Year;
+
+std::vector<CellValue> valuesOf(const PlanFigures &figures, F figure, int years)
 {
     std::vector<CellValue> values;
     for (int y = 1; y <= years; ++y)
-        values.push_back(block.ColTotal(y).Value);
+        values.push_back(figures.year(figure, y));
     return values;
 }
 
@@ -27,21 +28,25 @@ QString TMasasPatAct::GetTitle(bool) const
     return QStringLiteral("Activo");
 }
 
+// The current assets as the balance sheet lists them: the VAT credit only when there is one in
+// some year.
 void TMasasPatAct::Calculate()
 {
     ClearBlocks();
     const int years = formats().years();
-    if (TBalance *balance = m_manager.Balance()) {
-        AddBlock(std::make_unique<TSubMasasPat>(*this, QStringLiteral("Activo no corriente    "),
-                                                totalsOf(balance->Block(TBalance::BlockNonCurrentAssets), years)));
-        const TMyTable &current = balance->Block(TBalance::BlockCurrentAssets);
-        for (int r = 0; r < current.RowCount(); ++r) {
-            std::vector<CellValue> values;
-            for (int y = 1; y <= years; ++y)
-                values.push_back(current.Cell(y - 1, r).Value);
-            AddBlock(std::make_unique<TSubMasasPat>(*this, current.RowLabel(r).Value.text().trimmed(), values));
-        }
-    }
+    const PlanFigures &f = m_manager.engine().Figures();
+    AddBlock(std::make_unique<TSubMasasPat>(*this, QStringLiteral("Activo no corriente    "),
+                                            valuesOf(f, F::NonCurrentAssets, years)));
+    bool vatCredit = false;
+    for (int y = 1; y <= years; ++y)
+        vatCredit = vatCredit || !f.year(F::ShortTermInvestments, y).isZero();
+    AddBlock(std::make_unique<TSubMasasPat>(*this, QStringLiteral("Existencias"), valuesOf(f, F::Inventories, years)));
+    AddBlock(std::make_unique<TSubMasasPat>(*this, QStringLiteral("Clientes"), valuesOf(f, F::Customers, years)));
+    if (vatCredit)
+        AddBlock(std::make_unique<TSubMasasPat>(*this, QStringLiteral("Inversiones financieras a C/P"),
+                                                valuesOf(f, F::ShortTermInvestments, years)));
+    AddBlock(std::make_unique<TSubMasasPat>(*this, QStringLiteral("Tesorería y otros activos líquidos"),
+                                            valuesOf(f, F::Cash, years)));
     TResultTable::Calculate();
     m_headerRowPos = 1;
     m_grandTotalRowPos = 2;
@@ -63,14 +68,12 @@ void TMasasPatPas::Calculate()
 {
     ClearBlocks();
     const int years = formats().years();
-    if (TBalance *balance = m_manager.Balance()) {
-        AddBlock(std::make_unique<TSubMasasPat>(*this, QStringLiteral("Fondos propios"),
-                                                totalsOf(balance->Block(TBalance::BlockEquity), years)));
-        AddBlock(std::make_unique<TSubMasasPat>(*this, QStringLiteral("Acreedores L/P"),
-                                                totalsOf(balance->Block(TBalance::BlockNonCurrentLiabilities), years)));
-        AddBlock(std::make_unique<TSubMasasPat>(*this, QStringLiteral("Acreedores C/P"),
-                                                totalsOf(balance->Block(TBalance::BlockCurrentLiabilities), years)));
-    }
+    const PlanFigures &f = m_manager.engine().Figures();
+    AddBlock(std::make_unique<TSubMasasPat>(*this, QStringLiteral("Fondos propios"), valuesOf(f, F::Equity, years)));
+    AddBlock(std::make_unique<TSubMasasPat>(*this, QStringLiteral("Acreedores L/P"),
+                                            valuesOf(f, F::NonCurrentLiabilities, years)));
+    AddBlock(std::make_unique<TSubMasasPat>(*this, QStringLiteral("Acreedores C/P"),
+                                            valuesOf(f, F::CurrentLiabilities, years)));
     TResultTable::Calculate();
     m_headerRowPos = 1;
     m_grandTotalRowPos = 2;

@@ -7,7 +7,7 @@ namespace veltaro {
 // The structure of the assets ("Activo", id 10) and of the liabilities ("Pasivo", id 11) per
 // plan year, as stacked bars: charts only. The assets are the non-current assets and each line
 // of the current assets; the liabilities are equity, long-term and short-term creditors, all
-// read from the balance sheet.
+// figures of the balance sheet (the engine's PlanFigures).
 class TMasasPatAct : public TResultTable
 {
 public:

@@ -42,7 +42,6 @@ private:
 
 TTablesMgr::TTablesMgr(Tdtm &dtm) : m_dtm(dtm), m_engine(dtm)
 {
-    m_engine.setStatements(this);
     m_invalidateHook = m_dtm.invalidateTables.add([this] { Invalidate(); });
     m_rebuildHook = m_dtm.rebuildFinanceTables.add([this] {
         if (m_dtm.isConnected()) {
@@ -57,7 +56,6 @@ TTablesMgr::~TTablesMgr()
     detachFileCommands();
     m_dtm.invalidateTables.remove(m_invalidateHook);
     m_dtm.rebuildFinanceTables.remove(m_rebuildHook);
-    m_engine.setStatements(nullptr);
     freeTablesOnly();
 }
 
@@ -290,16 +288,6 @@ TBalance *TTablesMgr::Balance()
 TCashFlow *TTablesMgr::CashFlowOfYear(int year)
 {
     return static_cast<TCashFlow *>(GetTable(year == 1 ? 5 : year + 22, true));
-}
-
-IIncomeStatementFigures *TTablesMgr::IncomeStatement()
-{
-    return CtaResult();
-}
-
-IBalanceSheetFigures *TTablesMgr::BalanceSheet()
-{
-    return Balance();
 }
 
 } // namespace veltaro

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "statementfigures.h"
 #include "tableformats.h"
 #include "tengine.h"
 #include "tresulttable.h"
@@ -41,13 +40,13 @@ class TTableConfig;
 // Wiring in the program: one manager for the data module, made after it and destroyed before
 // the file commands; attachFileCommands(file) so that opening, closing and saving a plan create,
 // free and save the tables; setBusy for the hourglass around a recalculation.
-class TTablesMgr : public IStatementsProvider
+class TTablesMgr
 {
 public:
     // Connects Invalidate to the data module's invalidation hook, and the rebuild of the
     // per-loan and per-investment tables to its rebuild hook.
     explicit TTablesMgr(Tdtm &dtm);
-    ~TTablesMgr() override;
+    ~TTablesMgr();
     TTablesMgr(const TTablesMgr &) = delete;
     TTablesMgr &operator=(const TTablesMgr &) = delete;
 
@@ -116,10 +115,6 @@ public:
     const TableFormats &formats();
     // The first year's sales rows of the last recalculation.
     const TSalesRows &salesRows();
-
-    // The income statement and the balance sheet for the ratios, calculated.
-    IIncomeStatementFigures *IncomeStatement() override;
-    IBalanceSheetFigures *BalanceSheet() override;
 
 private:
     // The engine's recalculation and the tables marked stale, the tables themselves kept.

@@ -1,5 +1,5 @@
 #include "enginetest.h"
-#include "statementfigures.h"
+#include "planfigures.h"
 #include "tcalcratios.h"
 
 using namespace veltaro;
@@ -7,26 +7,22 @@ using namespace veltaro::test;
 
 namespace {
 
-// Statements with the same figures in every year.
-struct Figures : IIncomeStatementFigures, IBalanceSheetFigures, IStatementsProvider
-{
-    Money s, op, np, tl, eq, ca, inv, cash, ncl, cl, ta;
-    int requests = 0;
+using F = PlanFigures::Year;
 
-    Money Sales(int) override { return s; }
-    Money OperatingProfit(int) override { return op; }
-    Money NetProfit(int) override { return np; }
-    Money TotalLiabilities(int) override { return tl; }
-    Money EquityTotal(int) override { return eq; }
-    Money CurrentAssets(int) override { return ca; }
-    Money Inventories(int) override { return inv; }
-    Money Cash(int) override { return cash; }
-    Money NonCurrentLiabilities(int) override { return ncl; }
-    Money CurrentLiabilities(int) override { return cl; }
-    Money TotalAssets(int) override { return ta; }
-    IIncomeStatementFigures *IncomeStatement() override { ++requests; return this; }
-    IBalanceSheetFigures *BalanceSheet() override { ++requests; return this; }
-};
+// The same figures in every year of a three-year plan, in the order S OP NP TL EQ CA INV CASH
+// NCL CL TA.
+PlanFigures sameEveryYear(const QList<Money> &values)
+{
+    const F order[] = {F::Sales, F::OperatingProfit, F::NetProfit, F::TotalLiabilities, F::Equity,
+                       F::CurrentAssets, F::Inventories, F::Cash, F::NonCurrentLiabilities,
+                       F::CurrentLiabilities, F::TotalAssets};
+    PlanFigures figures;
+    figures.reset(3);
+    for (int y = 1; y <= 3; ++y)
+        for (int k = 0; k < values.size(); ++k)
+            figures.setYear(order[k], y, values[k]);
+    return figures;
+}
 
 QList<Money> ratiosOfYear(TCalcRatios &calc, int year)
 {
@@ -46,7 +42,7 @@ private Q_SLOTS:
     void ratios_data();
     void ratios();
     void storedInTheFirstMonthOfTheYear();
-    void withoutStatementsOnlyCaptions();
+    void withoutFiguresOnlyCaptions();
 };
 
 void TestCalcRatios::ratios_data()
@@ -76,20 +72,8 @@ void TestCalcRatios::ratios()
     QFETCH(QList<Money>, expected);
     PlanFixture f;
     CalcContext ctx(f.dtm());
-    Figures st;
-    st.s = figures[0];
-    st.op = figures[1];
-    st.np = figures[2];
-    st.tl = figures[3];
-    st.eq = figures[4];
-    st.ca = figures[5];
-    st.inv = figures[6];
-    st.cash = figures[7];
-    st.ncl = figures[8];
-    st.cl = figures[9];
-    st.ta = figures[10];
-    TCalcRatios calc(ctx);
-    calc.setStatements(&st);
+    const PlanFigures st = sameEveryYear(figures);
+    TCalcRatios calc(ctx, st);
     calc.Execute();
     QCOMPARE(calc.RowCount(), 11);
     for (int y = 1; y <= 3; ++y)
@@ -100,22 +84,20 @@ void TestCalcRatios::storedInTheFirstMonthOfTheYear()
 {
     PlanFixture f;
     CalcContext ctx(f.dtm());
-    Figures st;
-    st.s = M("3");
-    st.op = M("1");
-    TCalcRatios calc(ctx);
-    calc.setStatements(&st);
+    const PlanFigures st = sameEveryYear({M("3"), M("1")});
+    TCalcRatios calc(ctx, st);
     calc.Execute();
     QCOMPARE(calc.Main().GetValue(0, 13), M("33.3333"));
     QCOMPARE(calc.Main().RowTotal(0), M("99.9999"));
     QCOMPARE(calc.Main().GetValue(0, 14), Money());
 }
 
-void TestCalcRatios::withoutStatementsOnlyCaptions()
+void TestCalcRatios::withoutFiguresOnlyCaptions()
 {
     PlanFixture f;
     CalcContext ctx(f.dtm());
-    TCalcRatios calc(ctx);
+    const PlanFigures none;
+    TCalcRatios calc(ctx, none);
     calc.Execute();
     QCOMPARE(calc.Main().RowNames(), TCalcRatios::captions());
     QCOMPARE(calc.Main().GetRowName(4), QStringLiteral("Ratios de liquidez"));

@@ -1,7 +1,6 @@
 #include "enginetest.h"
 #include "loanpayment.h"
 #include "numberformats.h"
-#include "statementfigures.h"
 
 using namespace veltaro;
 using namespace veltaro::test;
@@ -98,32 +97,6 @@ QList<Funding> readFunding(PlanFixture &f)
     return list;
 }
 
-// The provider the tables manager will be, here only to see when the ratios ask.
-struct Spy : IStatementsProvider, IIncomeStatementFigures, IBalanceSheetFigures
-{
-    TEngine *engine = nullptr;
-    bool taxesDone = false;
-    Money profitSeen;
-    IIncomeStatementFigures *IncomeStatement() override
-    {
-        taxesDone = engine->Impuestos().RowCount() == 2;
-        profitSeen = engine->BAI().Profit(1);
-        return this;
-    }
-    IBalanceSheetFigures *BalanceSheet() override { return this; }
-    Money Sales(int) override { return M("100"); }
-    Money OperatingProfit(int) override { return M("10"); }
-    Money NetProfit(int) override { return {}; }
-    Money TotalLiabilities(int) override { return {}; }
-    Money EquityTotal(int) override { return {}; }
-    Money CurrentAssets(int) override { return {}; }
-    Money Inventories(int) override { return {}; }
-    Money Cash(int) override { return {}; }
-    Money NonCurrentLiabilities(int) override { return {}; }
-    Money CurrentLiabilities(int) override { return {}; }
-    Money TotalAssets(int) override { return {}; }
-};
-
 } // namespace
 
 class TestEngine : public QObject
@@ -132,7 +105,7 @@ class TestEngine : public QObject
 
 private Q_SLOTS:
     void refreshStartsFromZero();
-    void ratiosRunLast();
+    void ratiosReadTheFigures();
     void horizonFollowsThePlan();
     void databaseErrorEndsTheRecalculation();
     void numberFormats_data();
@@ -153,23 +126,31 @@ void TestEngine::refreshStartsFromZero()
     engine.YearEndCash()[1] = M("5");
     engine.Refresh();
     QCOMPARE(engine.YearEndPublicDebt()[1], debt);
-    QCOMPARE(engine.YearEndCash()[1], Money());
+    // The year-end cash is the engine's own again, not what was left in it.
+    QCOMPARE(engine.YearEndCash()[1], engine.Figures().year(PlanFigures::Year::Cash, 1));
+    QVERIFY(engine.YearEndCash()[1] != M("5"));
     QCOMPARE(engine.BAI().Profit(2), profit);
 }
 
-void TestEngine::ratiosRunLast()
+// The ratios come from the engine's own figures, without any statement.
+void TestEngine::ratiosReadTheFigures()
 {
     PlanFixture f;
     buildFullPlan(f);
     TEngine engine(f.dtm());
-    Spy spy;
-    spy.engine = &engine;
-    engine.setStatements(&spy);
     engine.Refresh();
-    QVERIFY(spy.taxesDone);
-    QCOMPARE(spy.profitSeen, engine.BAI().Profit(1));
-    engine.Ratios().First();
-    QCOMPARE(engine.Ratios().GetYearTotal(1), M("10"));
+    using F = PlanFigures::Year;
+    const PlanFigures &figures = engine.Figures();
+    QCOMPARE(figures.years(), 4);
+    for (int y = 1; y <= 4; ++y) {
+        QVERIFY(!figures.year(F::Sales, y).isZero());
+        QCOMPARE(figures.year(F::ProfitBeforeTax, y), engine.BAI().Profit(y));
+        engine.Ratios().First();
+        const long double margin = static_cast<long double>(figures.year(F::OperatingProfit, y).raw())
+                                   / figures.year(F::Sales, y).raw() * 100;
+        QCOMPARE(engine.Ratios().GetYearTotal(y), Money::fromLongDouble(margin));
+        QCOMPARE(engine.YearEndCash()[y], figures.year(F::Cash, y));
+    }
 }
 
 void TestEngine::horizonFollowsThePlan()
@@ -302,6 +283,10 @@ void TestEngine::figuresBalance()
             + sales.SuppliersAtYearEnd(y) + engine.YearEndPublicDebt()[y] + engine.Gastos().ExpensePayables()[y]
             + engine.Inv().InvestmentPayables()[y];
         QCOMPARE(assets, liabilities);
+        // The engine's own figures are the same amounts.
+        QCOMPARE(engine.Figures().year(PlanFigures::Year::TotalAssets, y), assets);
+        QCOMPARE(engine.Figures().year(PlanFigures::Year::TotalLiabilities, y), liabilities);
+        QCOMPARE(engine.Figures().year(PlanFigures::Year::Cash, y), cash);
     }
 }
 

@@ -197,7 +197,8 @@ void TestAnalysisTables::masses()
     const TChartData l = liabilities.ChartData();
     QCOMPARE(l.series.size(), 3);
     QCOMPARE(l.series[1].title, QStringLiteral("Acreedores L/P"));
-    QCOMPARE(l.series[1].values[0].toMoney(), balance.NonCurrentLiabilities(1));
+    // As the balance sheet shows it: the total of its non-current liabilities.
+    QCOMPARE(l.series[1].values[0].toMoney(), balance.Block(TBalance::BlockNonCurrentLiabilities).ColTotal(1).Value.toMoney());
     QCOMPARE(liabilities.GrandTotalRow()[2].Value.toMoney(), balance.TotalLiabilities(2));
 }
 
@@ -222,9 +223,10 @@ void TestAnalysisTables::ratios()
     QCOMPARE(t.GetCell(1, margin).Value.toMoney(), M("60"));
     QCOMPARE(textAt(t, 1, margin), QStringLiteral("60,00%"));
     QCOMPARE(t.GetCell(1, rowOf(t, QStringLiteral("Rotación sobre las ventas"))).Format, QStringLiteral("##0.00"));
-    // Debt over total liabilities, from the balance sheet's figures.
+    // Debt over total liabilities, as the balance sheet shows them.
     auto &b = static_cast<TBalance &>(tables(8));
-    const Money debt = b.NonCurrentLiabilities(1) + b.CurrentLiabilities(1);
+    const Money debt = b.Block(TBalance::BlockNonCurrentLiabilities).ColTotal(1).Value.toMoney()
+                       + b.Block(TBalance::BlockCurrentLiabilities).ColTotal(1).Value.toMoney();
     QCOMPARE(t.GetCell(1, rowOf(t, QStringLiteral("Grado de endeudamiento"))).Value.toMoney(),
              Money::fromLongDouble(static_cast<long double>(debt.raw()) / b.TotalLiabilities(1).raw()));
 }

@@ -84,8 +84,26 @@ void TestBalanceProperty::balancesInEveryYear()
                                           (assets - liabilities).toString(), dump(*balance))));
             }
             QCOMPARE(amountAt(*balance, QStringLiteral("TOTAL ACTIVO"), y), amountAt(*balance, QStringLiteral("TOTAL PASIVO"), y));
-            manager.CashFlowOfYear(y);
-            QCOMPARE(annual->CashAtYearEnd[y], manager.engine().YearEndCash()[y]);
+            // The statement adds up as shown: the totals of its blocks make up its two totals.
+            const auto shown = [&](int block) { return balance->Block(block).ColTotal(y).Value.toMoney(); };
+            QCOMPARE(shown(TBalance::BlockNonCurrentAssets) + shown(TBalance::BlockCurrentAssets),
+                     amountAt(*balance, QStringLiteral("TOTAL ACTIVO"), y));
+            QCOMPARE(shown(TBalance::BlockEquity) + shown(TBalance::BlockNonCurrentLiabilities)
+                         + shown(TBalance::BlockCurrentLiabilities),
+                     amountAt(*balance, QStringLiteral("TOTAL PASIVO"), y));
+            // Cash: every month's net flow is what the blocks above it list (collections less
+            // payments), and the annual and monthly tables close the year with the same cash.
+            TCashFlow &monthly = *manager.CashFlowOfYear(y);
+            for (int c = 1; c <= 12; ++c)
+                QVERIFY2(amountAt(monthly, QStringLiteral("Cash flow mes"), c)
+                             == amountAt(monthly, QStringLiteral("Cobros"), c) - amountAt(monthly, QStringLiteral("Pagos"), c),
+                         qPrintable(QStringLiteral("%1, mes %2").arg(plan).arg(c)));
+            QVERIFY2(amountAt(*annual, QStringLiteral("Cash-Flow año"), y)
+                         == amountAt(*annual, QStringLiteral("Cobros"), y) - amountAt(*annual, QStringLiteral("Pagos"), y),
+                     qPrintable(plan));
+            QCOMPARE(amountAt(monthly, QStringLiteral("Cash flow acumulado"), 12),
+                     amountAt(*annual, QStringLiteral("Cash flow acumulado"), y));
+            QCOMPARE(amountAt(*annual, QStringLiteral("Cash flow acumulado"), y), manager.engine().YearEndCash()[y]);
 
             // Sales: the sales table, the income statement and the engine.
             const Money sold = engineSales.YearSales(y);

@@ -113,11 +113,12 @@ void TestSamplePlan::statementsArePlausible()
     auto *balance = mgr.Balance();
     for (int y = 1; y <= 3; ++y) {
         QCOMPARE(balance->TotalAssets(y), balance->TotalLiabilities(y));
-        QVERIFY(income->Sales(y) > Money::fromUnits(150000));
-        QVERIFY(income->NetProfit(y) > Money());
+        const Money sales = amountAt(*income, QStringLiteral("Ventas"), y);
+        QVERIFY(sales > Money::fromUnits(150000));
+        QVERIFY(amountAt(*income, QStringLiteral("Beneficio después de impuestos"), y) > Money());
         // Sales grow every year.
         if (y > 1)
-            QVERIFY(income->Sales(y) > income->Sales(y - 1));
+            QVERIFY(sales > amountAt(*income, QStringLiteral("Ventas"), y - 1));
         // The shop never runs out of cash.
         TCashFlow *cash = mgr.CashFlowOfYear(y);
         const int acc = rowOf(*cash, QStringLiteral("Cash flow acumulado"));

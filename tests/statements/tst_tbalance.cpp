@@ -194,7 +194,8 @@ void TestTBalance::optionalRows()
     if (mes == 35)
         QCOMPARE(amountAt(b, QStringLiteral("Proveedores de inmovilizado"), 3), M("6000"));
     // Cash is the last current-asset row and what the ratios read.
-    QCOMPARE(b.Cash(1), amountAt(b, QStringLiteral("Tesorería y otros activos líquidos"), 1));
+    QCOMPARE(tables.mgr.engine().Figures().year(PlanFigures::Year::Cash, 1),
+             amountAt(b, QStringLiteral("Tesorería y otros activos líquidos"), 1));
     verifyBalances(b, 3);
 }
 

@@ -47,11 +47,13 @@ void TestTCashFlow::collectionAcrossYearEnd()
     QCOMPARE(year1.GetCell(12, rowOf(year1, QStringLiteral("Abrigo"))).Value.toMoney(), M("0"));
     QCOMPARE(amountAt(annual, QStringLiteral("Abrigo"), 1), M("0"));
     QCOMPARE(amountAt(annual, QStringLiteral("Abrigo"), 2), M("1160"));
-    QCOMPARE(annual.CustomersAtYearEnd[1], M("1160"));
+    // Owed by the customer at the year end: the balance sheet's "Clientes".
+    const PlanFigures &figures = tables.mgr.engine().Figures();
+    QCOMPARE(figures.year(PlanFigures::Year::Customers, 1), M("1160"));
     // The sale of the plan's last month would be collected after the horizon: never collected
     // in the tables, owed by the customer at the end.
     QCOMPARE(amountAt(annual, QStringLiteral("Abrigo"), 3), M("1160"));
-    QCOMPARE(annual.CustomersAtYearEnd[3], M("1160"));
+    QCOMPARE(figures.year(PlanFigures::Year::Customers, 3), M("1160"));
     QCOMPARE(amountAt(tables(25), QStringLiteral("Abrigo"), 13), M("1160"));
 }
 

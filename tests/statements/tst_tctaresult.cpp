@@ -94,9 +94,10 @@ void TestTCtaResult::rows()
     QCOMPARE(amountAt(t, QStringLiteral("Impuestos"), 1), tax);
     QCOMPARE(amountAt(t, QStringLiteral("Beneficio después de impuestos"), 1), afterTax);
     // The figures the ratios read are the cells.
-    QCOMPARE(t.OperatingProfit(1), amountAt(t, QStringLiteral("Beneficio de explotación"), 1));
-    QCOMPARE(t.NetProfit(1), amountAt(t, QStringLiteral("Beneficio después de impuestos"), 1));
-    QCOMPARE(t.Sales(1), amountAt(t, QStringLiteral("Ventas"), 1));
+    const PlanFigures &figures = t.Manager().engine().Figures();
+    QCOMPARE(figures.year(PlanFigures::Year::OperatingProfit, 1), amountAt(t, QStringLiteral("Beneficio de explotación"), 1));
+    QCOMPARE(figures.year(PlanFigures::Year::NetProfit, 1), amountAt(t, QStringLiteral("Beneficio después de impuestos"), 1));
+    QCOMPARE(figures.year(PlanFigures::Year::Sales, 1), amountAt(t, QStringLiteral("Ventas"), 1));
     // The statement's profit before tax is the engine's.
     QCOMPARE(amountAt(t, QStringLiteral("Beneficio antes de impuestos"), 1), tables.mgr.engine().BAI().Profit(1));
 }
