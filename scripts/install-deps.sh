@@ -12,7 +12,7 @@ packages=(
   libxlsxwriter-dev
   libhunspell-dev hunspell-es
   libbenchmark-dev
-  unzip zip python3 python3-openpyxl poppler-utils
+  unzip zip python3 python3-openpyxl poppler-utils openssl
   libreoffice-writer-nogui libreoffice-impress-nogui
   fonts-liberation
   xvfb xauth

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -32,6 +33,8 @@ struct Program
     {
         app.GetMessages().setBoxes(&rec);
         main = std::make_unique<TfrmMain>(app);
+        // What is timed is the window, not the welcome screen a start without a plan shows.
+        main->config().WriteUser(QStringLiteral("ShowStartupForm"), false);
         dtm = std::make_unique<Tdtm>(Country::ES, app.GetMessages());
         file = std::make_unique<TfrmFile>(*dtm, *main, defaultPlanPassword());
         file->setTemplatePath(test::TestPlan::templatePath());
@@ -134,6 +137,9 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("VELTARO_TEST_BIN"))
         qputenv("VELTARO_TEST_BIN", QFileInfo(QString::fromLocal8Bit(argv[0])).absolutePath().toLocal8Bit());
     QStandardPaths::setTestModeEnabled(true);
+    // Machine settings (the update check's date) of this run only.
+    static QTemporaryDir machine;
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(machine.path()));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -3,8 +3,8 @@
 #include "tfrmmain.h"
 #include "tqvoapp.h"
 #include "country.h"
-#include "errors.h"
 #include "spanishtexts.h"
+#include "tapplication.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -16,43 +16,12 @@
 
 using namespace veltaro;
 
-namespace {
-
-// The last line of defence: an error that escaped the command that started it is shown instead
-// of ending the program with the plan unsaved.
-class VeltaroApplication : public QApplication
-{
-public:
-    using QApplication::QApplication;
-    bool notify(QObject *receiver, QEvent *event) override
-    {
-        try {
-            return QApplication::notify(receiver, event);
-        } catch (const Error &e) {
-            showError(e.message());
-        } catch (const SilentAbort &) {
-        } catch (const std::exception &e) {
-            showError(QString::fromLocal8Bit(e.what()));
-        }
-        return false;
-    }
-
-private:
-    static void showError(const QString &text)
-    {
-        if (TQvoApp *app = TQvoApp::instance())
-            app->GetMessages().ErrorBox(QStringLiteral("Se ha producido un error"), text);
-    }
-};
-
-} // namespace
-
 int main(int argc, char *argv[])
 {
     QElapsedTimer clock;
     clock.start();
     UseSpanishSystemDates(buildCountry());
-    VeltaroApplication app(argc, argv);
+    TApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Qvo"));
     QCoreApplication::setApplicationName(QStringLiteral("Veltaro"));
     QLocale::setDefault(variantLocale(buildCountry()));
@@ -76,6 +45,8 @@ int main(int argc, char *argv[])
         // A scripted timing run: how long until the window is usable (with the plan open), then
         // the program closes as the user would.
         if (qEnvironmentVariableIsSet("VELTARO_STARTUP_TIMING")) {
+            main->showWelcomeAtStart = false;
+            main->offerOpinion = false;
             QObject::connect(main.get(), &TfrmMain::startupFinished, &app, [&] {
                 std::fprintf(stderr, "veltaro: ventana lista en %lld ms\n", static_cast<long long>(clock.elapsed()));
                 QTimer::singleShot(0, main.get(), &QWidget::close);

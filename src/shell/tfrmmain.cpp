@@ -3,12 +3,17 @@
 #include "folders.h"
 #include "imagelist.h"
 #include "tfrmbuscar.h"
+#include "tcheckversion.h"
+#include "texceptionhnd.h"
+#include "tfrmabout.h"
 #include "tfrmchapters.h"
+#include "tfrmopinion.h"
 #include "tfrmoptions.h"
 #include "tfrmpowerpoint.h"
 #include "tfrmproperties.h"
 #include "tfrmreport.h"
 #include "tnewplan.h"
+#include "tfrmstartup.h"
 #include "tqvoapp.h"
 #include "ttablesmgr.h"
 #include "utils.h"
@@ -79,6 +84,16 @@ TfrmMain::TfrmMain(TQvoApp &app, QWidget *parent)
     m_app.SetConfig(&m_cfg);
     m_app.SetMessageSink(this);
     m_app.SetTitle(QStringLiteral("Qvo Veltaro"));
+    m_app.SetAboutFormClass([this](QWidget *parent) -> std::unique_ptr<QDialog> {
+        auto box = std::make_unique<TfrmAbout1>(m_app.Title(), &m_cfg, parent);
+        box->openDocument = [this](const QString &address) { return m_app.OpenDocument(address); };
+        return box;
+    });
+    m_excHnd = std::make_unique<TExceptionHnd>(m_app);
+    m_excHnd->ProgramID = m_app.ProgramId();
+    m_excHnd->ProgramName = m_app.Title();
+    m_updateChecker = std::make_unique<TCheckVersion>(m_app, this);
+    m_updateChecker->OnInstall = [this] { close(); };
 
     m_ctx.messages = &m_app.GetMessages();
     m_ctx.status = this;
@@ -223,8 +238,8 @@ void TfrmMain::createActions()
     connect(action(QStringLiteral("ExportPDF")), &QAction::triggered, this, &TfrmMain::ExportPDFExecute);
     connect(action(QStringLiteral("ExportWord")), &QAction::triggered, this, &TfrmMain::ExportWordExecute);
     connect(action(QStringLiteral("actPowerPoint")), &QAction::triggered, this, &TfrmMain::actPowerPointExecute);
-    connect(action(QStringLiteral("actWelcome")), &QAction::triggered, this, [this] { m_app.services().showWelcome(this); });
-    connect(action(QStringLiteral("actCheckUpdate")), &QAction::triggered, this, [this] { m_app.services().checkForUpdateNow(this); });
+    connect(action(QStringLiteral("actWelcome")), &QAction::triggered, this, &TfrmMain::ShowWelcome);
+    connect(action(QStringLiteral("actCheckUpdate")), &QAction::triggered, this, [this] { m_updateChecker->CheckNow(); });
     connect(action(QStringLiteral("actVisitQvo")), &QAction::triggered, this, [this] { m_app.OpenLink(QStringLiteral("qvo")); });
     connect(action(QStringLiteral("actSupport")), &QAction::triggered, this, [this] { m_app.OpenLink(QStringLiteral("soporte")); });
     connect(action(QStringLiteral("actAbout")), &QAction::triggered, this, [this] { m_app.ShowAbout(this); });
@@ -431,8 +446,6 @@ void TfrmMain::updateActions()
     action(QStringLiteral("actPrint"))->setEnabled(printer);
     for (const char *n : {"ExportPDF", "ExportWord", "actPowerPoint"})
         action(QString::fromLatin1(n))->setEnabled(open);
-    action(QStringLiteral("actWelcome"))->setEnabled(m_app.services().hasWelcomeScreen());
-    action(QStringLiteral("actCheckUpdate"))->setEnabled(m_app.services().hasUpdateCheck());
     m_treeView->setEnabled(open);
     m_recentMenu->setEnabled(true);
 }
@@ -1013,6 +1026,30 @@ void TfrmMain::selectTreeItem(QTreeWidgetItem *item)
     m_reverting = false;
 }
 
+void TfrmMain::ShowWelcome()
+{
+    // The splash would stand in front of the screen.
+    m_app.CloseSplash();
+    const QString sample = QDir(m_app.GetDataFolder()).filePath(QStringLiteral("Qvo Moda.vtx"));
+    TfrmStartUp welcome(m_cfg, m_app.GetDataFolder().isEmpty() ? QString() : sample, this);
+    welcome.onVideo = [this] { m_app.OpenLink(QStringLiteral("video")); };
+    welcome.exec();
+    switch (welcome.chosen()) {
+    case TfrmStartUp::Command::NewPlan:
+        action(QStringLiteral("actNew"))->trigger();
+        break;
+    case TfrmStartUp::Command::Open:
+        action(QStringLiteral("actOpen"))->trigger();
+        break;
+    case TfrmStartUp::Command::OpenLast:
+    case TfrmStartUp::Command::OpenSample:
+        OpenRecent(welcome.chosenPath());
+        break;
+    default:
+        break;
+    }
+}
+
 bool TfrmMain::acceptTreeWidth(int width) const
 {
     return width > 100 && this->width() - width > MinWidth;
@@ -1120,15 +1157,16 @@ void TfrmMain::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    if (!m_app.services().installerReady() && !m_cfg.ReadUser(QStringLiteral("NoShowOpinion"), false).toBool())
-        m_app.services().offerOpinion(this);
+    if (offerOpinion && !m_updateChecker->InstallerReady && !m_cfg.ReadUser(QStringLiteral("NoShowOpinion"), false).toBool()) {
+        TfrmOpinion opinion(m_app, m_app.ProgramId(), &m_cfg, this);
+        opinion.exec();
+    }
     m_shuttingDown = true;
     saveSettings();
     // The plan's question has been answered: close it while the window can still show it.
     if (planOpen())
         runGuarded(*m_ctx.messages, [&] { m_file->ClosePlan(); });
-    if (m_app.services().installerReady())
-        m_app.services().runInstaller();
+    m_updateChecker->RunInstaller();
     event->accept();
 }
 
@@ -1171,9 +1209,10 @@ bool TfrmMain::event(QEvent *event)
         if (m_firstShow) {
             m_firstShow = false;
             QTimer::singleShot(0, this, [this] {
-                m_app.services().startUpdateCheck(this);
-                if (m_startupFile.isEmpty() && !m_startNew && m_cfg.ReadUser(QStringLiteral("ShowStartupForm"), true).toBool())
-                    m_app.services().showWelcome(this);
+                m_updateChecker->Start(&m_cfg);
+                if (showWelcomeAtStart && m_startupFile.isEmpty() && !m_startNew
+                    && m_cfg.ReadUser(QStringLiteral("ShowStartupForm"), true).toBool())
+                    ShowWelcome();
                 // Window systems that never activate a window (headless displays) still get the
                 // first activation's work once the window is up.
                 if (m_firstActivation)

@@ -26,6 +26,8 @@ class QTreeWidgetItem;
 
 namespace veltaro {
 
+class TCheckVersion;
+class TExceptionHnd;
 class TQvoApp;
 class TTablesMgr;
 class TfrmReport;
@@ -66,6 +68,8 @@ public:
     void UpdateCaption(const QString &planName);
     void UpdateCaption();
     void ShowNode(TNodeInfo *record);
+    // The welcome screen, modal; the command chosen on it runs after it closes.
+    void ShowWelcome();
     void SetHelpText(const QString &text);
     void ShowQuickHelp(int index);
     void AddRecentFile(const QString &path);
@@ -123,6 +127,12 @@ public:
     static QString HelpPageOf(int context, bool fallBackToIndex);
     // The program's own help window, once a page had to be shown without a browser.
     THelpViewer *helpViewer() const { return m_helpViewer; }
+    TCheckVersion *updateChecker() const { return m_updateChecker.get(); }
+    TExceptionHnd *exceptionHandler() const { return m_excHnd.get(); }
+    // The welcome screen at a start without a plan and the opinion form at exit; scripted runs
+    // and tests of other things turn them off.
+    bool showWelcomeAtStart = true;
+    bool offerOpinion = true;
 
     // Dialogs that tests replace.
     std::function<QString()> openDialogHook;
@@ -187,6 +197,8 @@ private:
     std::unique_ptr<TLeftPanel> m_tree;
     // The result tables of the open plan, created with the file commands.
     std::unique_ptr<TTablesMgr> m_tables;
+    std::unique_ptr<TExceptionHnd> m_excHnd;
+    std::unique_ptr<TCheckVersion> m_updateChecker;
     QPointer<TEmptyPanel> m_currentPanel;
     QMetaObject::Connection m_panelGone;
     QStringList m_quickHelp;

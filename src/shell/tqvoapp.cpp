@@ -1,6 +1,7 @@
 #include "tqvoapp.h"
 #include "folders.h"
 #include "qtmessageboxes.h"
+#include "tfrmabout.h"
 #include "utils.h"
 #include "workspacecontext.h"
 
@@ -27,8 +28,7 @@ TQvoApp *g_app = nullptr;
 }
 
 TQvoApp::TQvoApp(QString title)
-    : m_title(std::move(title)), m_boxes(std::make_unique<QtMessageBoxes>()),
-      m_services(std::make_unique<IOnlineServices>())
+    : m_title(std::move(title)), m_boxes(std::make_unique<QtMessageBoxes>())
 {
     Q_ASSERT(!g_app);
     g_app = this;
@@ -72,17 +72,29 @@ IStatusDisplay *TQvoApp::GetStatusDisplay() const
     return dynamic_cast<IStatusDisplay *>(m_sink);
 }
 
-void TQvoApp::setServices(std::unique_ptr<IOnlineServices> services)
+ServiceSettings TQvoApp::serviceSettings() const
 {
-    m_services = services ? std::move(services) : std::make_unique<IOnlineServices>();
+    return m_service ? *m_service : ServiceSettings::fromConfig(m_config);
+}
+
+TQvoFeedback TQvoApp::NewFeedback(int programId, const QString &versionText) const
+{
+    return TQvoFeedback(serviceSettings(), programId, m_title, versionText);
 }
 
 void TQvoApp::ShowAbout(QWidget *parent)
 {
-    QMessageBox::about(parent, QStringLiteral("Acerca de Qvo Veltaro"),
-                       QStringLiteral("<h3>Qvo Veltaro</h3><p>Versión %1</p><p>El plan de empresa de su negocio: "
-                                      "datos, previsiones, estados financieros y redacción del plan.</p>")
-                           .arg(GetProgramVersion()));
+    std::unique_ptr<QDialog> box;
+    if (m_aboutClass) {
+        box = m_aboutClass(parent);
+    } else {
+        auto general = std::make_unique<TfrmAbout>(parent);
+        general->productLabel()->setText(m_title);
+        general->versionLabel()->setText(QStringLiteral("Versión ") + GetProgramVersion());
+        box = std::move(general);
+    }
+    if (box)
+        box->exec();
 }
 
 QString TQvoApp::GetExeFolder() const
@@ -97,7 +109,15 @@ QString TQvoApp::GetDataFolder() const
 
 QString TQvoApp::GetLinkUrl(const QString &linkName)
 {
-    return m_services->GetLinkUrl(linkName);
+    const ServiceSettings service = serviceSettings();
+    if (!service.configured())
+        return {};
+    const QString reply = NewFeedback(ProgramId()).GetUrl(linkName);
+    // The service names web pages; anything else (a local file, a program) is not opened.
+    const QUrl url(reply, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
+        return {};
+    return reply;
 }
 
 void TQvoApp::OpenLink(const QString &linkName)

@@ -1,14 +1,18 @@
 #pragma once
 
-#include "onlineservices.h"
 #include "tconfig.h"
+#include "tqvofeedback.h"
 #include "usermessages.h"
 
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
+#include <optional>
+
+class QDialog;
 
 namespace veltaro {
 
@@ -40,10 +44,14 @@ public:
     void SetConfig(TConfig *config) { m_config = config; }
     TConfig *Config() const { return m_config; }
 
-    // The web service and the windows that come with it.
-    IOnlineServices &services() { return *m_services; }
-    void setServices(std::unique_ptr<IOnlineServices> services);
+    // The maker's web service: its settings, and a client for one exchange.
+    ServiceSettings serviceSettings() const;
+    void setServiceSettings(std::optional<ServiceSettings> settings) { m_service = std::move(settings); }
+    TQvoFeedback NewFeedback(int programId, const QString &versionText = {}) const;
 
+    // The About box: the general one until the main window names its own.
+    using AboutFormClass = std::function<std::unique_ptr<QDialog>(QWidget *parent)>;
+    void SetAboutFormClass(AboutFormClass aboutClass) { m_aboutClass = std::move(aboutClass); }
     void ShowAbout(QWidget *parent);
     QString GetExeFolder() const;
     QString GetDataFolder() const;
@@ -68,7 +76,8 @@ private:
     TConfig *m_config = nullptr;
     std::unique_ptr<QtMessageBoxes> m_boxes;
     std::unique_ptr<TUserMessages> m_messages;
-    std::unique_ptr<IOnlineServices> m_services;
+    std::optional<ServiceSettings> m_service;
+    AboutFormClass m_aboutClass;
     QPointer<QWidget> m_splash;
 };
 

@@ -26,6 +26,13 @@ public:
     using Error::Error;
 };
 
+// A typed value that the field cannot hold ("abc" for a number, a date that does not exist).
+class InvalidValue : public Refusal
+{
+public:
+    using Refusal::Refusal;
+};
+
 // A silent cancel: the operation stops without any message.
 class SilentAbort : public std::exception
 {

@@ -247,7 +247,7 @@ QVariant Field::normalized(const QVariant &in) const
     const QLocale locale = variantLocale(m_table->country());
 
     auto refuse = [&]() -> QVariant {
-        throw Refusal(QStringLiteral("«%1» no es un valor válido para %2.").arg(in.toString(), label));
+        throw InvalidValue(QStringLiteral("«%1» no es un valor válido para %2.").arg(in.toString(), label));
     };
 
     switch (m_type) {

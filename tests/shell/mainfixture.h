@@ -36,6 +36,9 @@ struct MainFixture
             return true;
         };
         main = std::make_unique<TfrmMain>(*app);
+        // Shown windows get no welcome screen, and closing asks no opinion.
+        main->showWelcomeAtStart = false;
+        main->offerOpinion = false;
         dtm = std::make_unique<Tdtm>(country, app->GetMessages());
         file = std::make_unique<TfrmFile>(*dtm, *main, defaultPlanPassword());
         file->setTemplatePath(TestPlan::templatePath());
