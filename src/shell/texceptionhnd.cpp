@@ -91,7 +91,7 @@ ErrorInfo describeError(std::exception_ptr error)
     return info;
 }
 
-TExceptionHnd::TExceptionHnd(TQvoApp &app) : m_app(app), m_previous(g_handler)
+TExceptionHnd::TExceptionHnd(TQvoApp &app) : m_app(app)
 {
     ProgramName = app.Title();
     g_handler = this;
@@ -100,7 +100,7 @@ TExceptionHnd::TExceptionHnd(TQvoApp &app) : m_app(app), m_previous(g_handler)
 TExceptionHnd::~TExceptionHnd()
 {
     if (g_handler == this)
-        g_handler = m_previous;
+        g_handler = nullptr;
 }
 
 TExceptionHnd *TExceptionHnd::current()

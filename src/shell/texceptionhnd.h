@@ -35,7 +35,7 @@ public:
     TExceptionHnd(const TExceptionHnd &) = delete;
     TExceptionHnd &operator=(const TExceptionHnd &) = delete;
 
-    // The handler in charge, if any.
+    // The handler in charge, if any: the one made last, until it goes.
     static TExceptionHnd *current();
 
     int ProgramID = 3;
@@ -70,7 +70,6 @@ private:
     void terminateNow();
 
     TQvoApp &m_app;
-    TExceptionHnd *m_previous = nullptr;
     bool m_handling = false;
     bool m_reportedBefore = false;
     bool m_lastSent = false;

@@ -299,6 +299,14 @@ void TestMainWindow::noActionCrashesWithoutAPlan()
     MainFixture f;
     f.main->openDialogHook = [] { return QString(); };
     f.main->saveDialogHook = [](const QString &) { return QString(); };
+    // The welcome screen and the update dialog are windows of their own: closed as they appear.
+    QTimer closer;
+    closer.setInterval(10);
+    connect(&closer, &QTimer::timeout, [] {
+        if (QWidget *w = QApplication::activeModalWidget())
+            w->close();
+    });
+    closer.start();
     for (const char *name : {"actOpen", "actSave", "actSaveAs", "actClose", "actProperties", "actPreview", "actPrint",
                              "ExportPDF", "ExportWord", "actPowerPoint", "actHelp", "actCut", "actCopy", "actPaste",
                              "actWelcome", "actCheckUpdate", "actHelpIndex", "actVisitQvo", "actSupport"})
