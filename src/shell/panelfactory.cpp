@@ -1,12 +1,30 @@
 #include "panelfactory.h"
 #include "tablecatalogue.h"
 #include "tbrowserpanel.h"
+#include "texpensespanel.h"
+#include "tinvestmentpanel.h"
+#include "tproductspanel.h"
 #include "tricheditpanel.h"
 #include "treportpanel.h"
 #include "trptcashpanel.h"
 #include "trptsalespanel.h"
+#include "tsalespanel.h"
+#include "tworkerspanel.h"
 
 namespace veltaro {
+
+std::unique_ptr<TEmptyPanel> createDataPanel(WorkspaceContext &ctx, int tag)
+{
+    switch (tag) {
+    case 2: return std::make_unique<TProductsPanel>(ctx);
+    case 3: return std::make_unique<TSalesPanel>(ctx);
+    case 4: return std::make_unique<TExpensesPanel>(ctx);
+    case 5: return std::make_unique<TWorkersPanel>(ctx);
+    case 6: return std::make_unique<TInvestmentPanel>(ctx);
+    case 7: return std::make_unique<TFundingPanel>(ctx);
+    default: return nullptr;
+    }
+}
 
 std::unique_ptr<TEmptyPanel> createReportPanel(WorkspaceContext &ctx, const QList<int> &tables, const QString &caption)
 {

@@ -8,6 +8,9 @@
 
 namespace veltaro {
 
+// The data-entry panels of the data group after the basic data, by their tag (2–7): prices,
+// sales, expenses, staff, investments, funding.
+std::unique_ptr<TEmptyPanel> createDataPanel(WorkspaceContext &ctx, int tag);
 // The panels that tree nodes create for result tables, chapters and links. They are created
 // here so that the views of tables and chapters can be swapped without touching the tree.
 std::unique_ptr<TEmptyPanel> createReportPanel(WorkspaceContext &ctx, const QList<int> &tables, const QString &caption);

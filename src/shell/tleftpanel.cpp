@@ -6,7 +6,6 @@
 #include "tbasicdatapanel.h"
 #include "tplanningpanel.h"
 #include "tricheditpanel.h"
-#include "ttablepanel.h"
 
 #include <QTimer>
 #include <QTreeWidget>
@@ -124,7 +123,7 @@ void TLeftPanel::BuildTree()
     TNodeItem *basic = addPanelNode(m_datos, std::make_unique<TBasicDataPanel>(m_ctx), 1);
     m_default = basic->info();
     for (int tag = 2; tag <= 7; ++tag)
-        addPanelNode(m_datos, std::unique_ptr<TEmptyPanel>(TTablePanel::createForTag(m_ctx, tag)), tag);
+        addPanelNode(m_datos, createDataPanel(m_ctx, tag), tag);
 
     m_sales = addReportNode(m_informes, QStringLiteral("Ventas"), {2, 3, 4}, 5201, 8, 6);
     m_cash = addReportNode(m_informes, QStringLiteral("Cash flow"), {6}, 5202, 42, 11);

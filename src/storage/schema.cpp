@@ -266,9 +266,12 @@ QList<TableDef> buildSchema()
 
     FieldDef gastoIva = fld(QStringLiteral("IVA"), FT::Percent, true, QStringLiteral("IVA "));
     gastoIva.editFormat.clear();
+    // Named as the grid shows it, for the message of an expense left without a group.
+    FieldDef gastoGrupo = id(QStringLiteral("IdGrupoGasto"), true);
+    gastoGrupo.label = QStringLiteral("Grupo");
     TableDef gasto = table(QStringLiteral("Gasto"), QStringLiteral("IdGasto"), {
         key(QStringLiteral("IdGasto")),
-        id(QStringLiteral("IdGrupoGasto"), true),
+        gastoGrupo,
         id(QStringLiteral("IdPeriodicidad")),
         text(QStringLiteral("Nombre"), 50, true, QStringLiteral("Nombre ")),
         fld(QStringLiteral("Importe"), FT::Money, true, QStringLiteral("Importe ")),

@@ -1,9 +1,12 @@
 #include "datagrid.h"
 #include "griddelegate.h"
+#include "groupedrowsmodel.h"
 
 #include <QAction>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -56,6 +59,68 @@ void GridView::keyPressEvent(QKeyEvent *event)
     QTableView::keyPressEvent(event);
 }
 
+void GridView::mousePressEvent(QMouseEvent *event)
+{
+    const QModelIndex at = indexAt(event->position().toPoint());
+    if (auto *groups = qobject_cast<GroupedRowsModel *>(model()); groups && at.isValid() && groups->isGroupRow(at.row())) {
+        Q_EMIT groupClicked(at.row());
+        event->accept();
+        return;
+    }
+    QTableView::mousePressEvent(event);
+}
+
+GridFooter::GridFooter(GridView *view, QWidget *parent) : QWidget(parent), m_view(view)
+{
+    setVisible(false);
+    QHeaderView *h = view->horizontalHeader();
+    connect(h, &QHeaderView::sectionResized, this, [this] { update(); });
+    connect(h, &QHeaderView::sectionMoved, this, [this] { update(); });
+    connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { update(); });
+}
+
+void GridFooter::addItem(int column, std::function<QString()> text)
+{
+    m_items.append({column, std::move(text)});
+    setVisible(true);
+    update();
+}
+
+QString GridFooter::textOf(int column) const
+{
+    for (const Item &i : m_items)
+        if (i.column == column)
+            return i.text();
+    return {};
+}
+
+QSize GridFooter::sizeHint() const
+{
+    return {100, fontMetrics().height() + 8};
+}
+
+void GridFooter::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), palette().window());
+    p.setPen(palette().color(QPalette::Mid));
+    p.drawLine(0, 0, width(), 0);
+    QFont bold = font();
+    bold.setBold(true);
+    p.setFont(bold);
+    p.setPen(palette().color(QPalette::WindowText));
+    QHeaderView *h = m_view->horizontalHeader();
+    // Columns start after the view's frame and its row header.
+    const int origin = m_view->frameWidth() + m_view->verticalHeader()->width();
+    for (const Item &i : m_items) {
+        if (m_view->isColumnHidden(i.column))
+            continue;
+        const int x = origin + h->sectionViewportPosition(i.column);
+        const QRect cell(x + 4, 0, h->sectionSize(i.column) - 8, height());
+        p.drawText(cell, Qt::AlignRight | Qt::AlignVCenter, i.text());
+    }
+}
+
 TDataGrid::TDataGrid(WorkspaceContext &ctx, PlanTable &table, QList<GridColumn> columns, QWidget *parent)
     : QWidget(parent), m_ctx(ctx)
 {
@@ -88,11 +153,23 @@ TDataGrid::TDataGrid(WorkspaceContext &ctx, PlanTable &table, QList<GridColumn> 
     connect(m_view, &GridView::deleteRequested, this, &TDataGrid::deleteRow);
     connect(m_view, &GridView::cancelRequested, this, &TDataGrid::cancelRow);
 
+    m_footer = new GridFooter(m_view, this);
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
     lay->addWidget(m_view, 1);
+    lay->addWidget(m_footer);
     lay->addWidget(m_navigator);
+    // Totals follow every change of the rows.
+    const auto repaintFooter = [this] { m_footer->update(); };
+    connect(m_model, &QAbstractItemModel::dataChanged, m_footer, repaintFooter);
+    connect(m_model, &QAbstractItemModel::modelReset, m_footer, repaintFooter);
+    connect(m_model, &QAbstractItemModel::rowsInserted, m_footer, repaintFooter);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, m_footer, repaintFooter);
+    connect(m_view, &GridView::groupClicked, this, [this](int row) {
+        if (m_grouping)
+            m_grouping->toggle(row);
+    });
 
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this, &TDataGrid::onViewCurrentChanged);
     connect(&table, &PlanTable::currentChanged, this, &TDataGrid::followTable);
@@ -124,9 +201,112 @@ void TDataGrid::setDeleteEnabled(bool on)
     m_actDelete->setEnabled(on);
 }
 
+bool TDataGrid::insertEnabled() const
+{
+    return m_actInsert->isEnabled();
+}
+
+bool TDataGrid::deleteEnabled() const
+{
+    return m_actDelete->isEnabled();
+}
+
 void TDataGrid::setNavigatorVisible(bool on)
 {
     m_navigator->setVisible(on);
+}
+
+void TDataGrid::setColumnVisible(const QString &field, bool visible)
+{
+    const int c = m_model->columnOf(field);
+    if (c < 0)
+        return;
+    m_model->setColumnHidden(c, !visible);
+    m_view->setColumnHidden(c, !visible);
+    applySpans();
+}
+
+bool TDataGrid::isColumnVisible(const QString &field) const
+{
+    const int c = m_model->columnOf(field);
+    return c >= 0 && !m_view->isColumnHidden(c);
+}
+
+void TDataGrid::setGrouping(const QString &field, std::function<QString(int key)> caption)
+{
+    Q_ASSERT(!m_grouping);
+    m_grouping = new GroupedRowsModel(m_model, field, std::move(caption), this);
+    m_view->setModel(m_grouping);
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this, &TDataGrid::onViewCurrentChanged);
+    connect(m_grouping, &QAbstractItemModel::modelReset, this, [this] {
+        applySpans();
+        followTable();
+    });
+    applyColumnWidths();
+    applySpans();
+    followTable();
+}
+
+void TDataGrid::applySpans()
+{
+    if (!m_grouping)
+        return;
+    m_view->clearSpans();
+    const int columns = m_grouping->columnCount();
+    for (int r = 0; r < m_grouping->rowCount(); ++r)
+        if (m_grouping->isGroupRow(r) && columns > 1)
+            m_view->setSpan(r, 0, 1, columns);
+}
+
+void TDataGrid::expandAll()
+{
+    if (m_grouping)
+        m_grouping->expandAll();
+}
+
+void TDataGrid::collapseAll()
+{
+    if (m_grouping)
+        m_grouping->collapseAll();
+}
+
+void TDataGrid::addFooter(const QString &column, std::function<QString()> text)
+{
+    int c = m_model->columnOf(column);
+    for (int i = 0; c < 0 && i < m_model->columns().size(); ++i)
+        if (m_model->columns().at(i).caption == column)
+            c = i;
+    Q_ASSERT_X(c >= 0, "TDataGrid::addFooter", qPrintable(column));
+    m_footer->addItem(c, std::move(text));
+}
+
+void TDataGrid::addFooterSum(const QString &field)
+{
+    PlanTable *t = &table();
+    const int idx = t->field(field).index();
+    const Country country = t->country();
+    addFooter(field, [t, idx, country] {
+        Money sum;
+        for (int i = 0; t->isOpen() && i < t->recordCount(); ++i)
+            sum += t->valueAt(i, idx).value<Money>();
+        return formatCurrency(sum.toDouble(), country);
+    });
+}
+
+int TDataGrid::gridRowOf(int modelRow) const
+{
+    return m_grouping ? m_grouping->proxyRow(modelRow) : modelRow;
+}
+
+int TDataGrid::modelRowOf(int gridRow) const
+{
+    return m_grouping ? m_grouping->sourceRow(gridRow) : gridRow;
+}
+
+QModelIndex TDataGrid::gridIndex(int modelRow, int column) const
+{
+    const int r = gridRowOf(modelRow);
+    return r < 0 ? QModelIndex() : m_view->model()->index(r, column);
 }
 
 void TDataGrid::applyColumnWidths()
@@ -152,15 +332,16 @@ void TDataGrid::followTable()
 {
     if (m_syncing)
         return;
-    const int row = m_model->currentRow();
+    const int modelRow = m_model->currentRow();
+    const int row = modelRow < 0 || modelRow >= m_model->rowCount() ? -1 : gridRowOf(modelRow);
     const QModelIndex cur = m_view->currentIndex();
-    if (row < 0 || row >= m_model->rowCount() || (cur.isValid() && cur.row() == row))
+    if (row < 0 || (cur.isValid() && cur.row() == row))
         return;
     m_syncing = true;
     int col = cur.isValid() ? cur.column() : 0;
     while (col < m_model->columnCount() - 1 && m_view->isColumnHidden(col))
         ++col;
-    m_view->selectionModel()->setCurrentIndex(m_model->index(row, col), QItemSelectionModel::ClearAndSelect);
+    m_view->selectionModel()->setCurrentIndex(m_view->model()->index(row, col), QItemSelectionModel::ClearAndSelect);
     m_syncing = false;
 }
 
@@ -170,10 +351,17 @@ void TDataGrid::onViewCurrentChanged(const QModelIndex &current, const QModelInd
         return;
     if (previous.isValid() && previous.row() == current.row())
         return;
+    const int row = modelRowOf(current.row());
+    if (row < 0)
+        return;
+    if (row != m_model->currentRow() && m_rowGuard && !m_rowGuard()) {
+        QMetaObject::invokeMethod(this, &TDataGrid::followTable, Qt::QueuedConnection);
+        return;
+    }
     m_syncing = true;
-    const bool moved = m_model->moveToRow(current.row());
+    const bool moved = m_model->moveToRow(row);
     m_syncing = false;
-    if (!moved || (m_model->currentRow() != current.row() && !m_model->isNewItemRow(current.row()))) {
+    if (!moved || (m_model->currentRow() != row && !m_model->isNewItemRow(row))) {
         // The pending row was refused or moved: the grid goes back to the table's current row.
         QMetaObject::invokeMethod(this, &TDataGrid::followTable, Qt::QueuedConnection);
     }
@@ -187,7 +375,9 @@ void TDataGrid::editFirstCell(int row)
         ++col;
     if (col >= m_model->columnCount())
         return;
-    const QModelIndex idx = m_model->index(row, col);
+    const QModelIndex idx = gridIndex(row, col);
+    if (!idx.isValid())
+        return;
     m_syncing = true;
     m_view->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect);
     m_syncing = false;
@@ -198,7 +388,7 @@ void TDataGrid::editFirstCell(int row)
 void TDataGrid::insertRow()
 {
     PlanTable &t = table();
-    if (!t.isOpen())
+    if (!t.isOpen() || !m_actInsert->isEnabled())
         return;
     if (runGuarded(*m_ctx.messages, [&] { t.insert(); }) && t.state() == DataSetState::Insert)
         editFirstCell(t.pendingInsertPosition());
@@ -207,11 +397,13 @@ void TDataGrid::insertRow()
 void TDataGrid::deleteRow()
 {
     PlanTable &t = table();
-    if (!t.isOpen() || (t.isEmpty() && t.state() != DataSetState::Insert))
+    if (!t.isOpen() || !m_actDelete->isEnabled() || (t.isEmpty() && t.state() != DataSetState::Insert))
         return;
     if (t.state() != DataSetState::Insert && m_confirmDelete
         && !m_ctx.messages->AskYesNo(QStringLiteral("Confirmar"),
                                      QStringLiteral("¿Está seguro de querer eliminar el registro actual?"), {}))
+        return;
+    if (t.state() != DataSetState::Insert && m_deleteCheck && !m_deleteCheck())
         return;
     runGuarded(*m_ctx.messages, [&] { t.remove(); });
 }

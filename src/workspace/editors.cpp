@@ -1,12 +1,17 @@
 #include "editors.h"
 #include "imagelist.h"
 
+#include <QAbstractItemView>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+
 
 namespace veltaro {
 
 MonthComboBox::MonthComboBox(QWidget *parent) : QComboBox(parent)
 {
     setMaxVisibleItems(14);
+    setSizeAdjustPolicy(QComboBox::AdjustToContents);
 }
 
 void MonthComboBox::fill(const PlanCalendar &cal)
@@ -14,6 +19,7 @@ void MonthComboBox::fill(const PlanCalendar &cal)
     clear();
     for (int b = 1; b <= cal.months(); ++b)
         addItem(ImageList::icon(YearOfMonth(b) + 22), MonthLabel(b, cal), b);
+    updateGeometry();
 }
 
 void MonthComboBox::fill(const TMonthListModel &months)
@@ -21,6 +27,7 @@ void MonthComboBox::fill(const TMonthListModel &months)
     clear();
     for (const TMonthListModel::Item &item : months.items())
         addItem(ImageList::icon(item.imageIndex), item.text, item.value);
+    updateGeometry();
 }
 
 int MonthComboBox::month() const
@@ -32,6 +39,47 @@ void MonthComboBox::setMonth(int month)
 {
     const int i = findData(month);
     setCurrentIndex(i);
+}
+
+int MonthComboBox::contentWidth() const
+{
+    const QFontMetrics fm = fontMetrics();
+    int text = 0;
+    for (int i = 0; i < count(); ++i)
+        text = std::max(text, fm.horizontalAdvance(itemText(i)));
+    return text;
+}
+
+QSize MonthComboBox::sizeHint() const
+{
+    // The style's own sum of picture, text, arrow and frame, for the widest month.
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    const QSize text(std::max(contentWidth(), columnWidth(fontMetrics()) / 2) + iconSize().width() + 8,
+                     QComboBox::sizeHint().height());
+    return style()->sizeFromContents(QStyle::CT_ComboBox, &opt, text, this).expandedTo(QComboBox::sizeHint());
+}
+
+QSize MonthComboBox::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+void MonthComboBox::showPopup()
+{
+    // The list is as wide as its longest month with its picture and a scroll bar.
+    view()->setMinimumWidth(contentWidth() + iconSize().width() + 16
+                            + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * view()->frameWidth());
+    QComboBox::showPopup();
+}
+
+int MonthComboBox::columnWidth(const QFontMetrics &metrics)
+{
+    int text = 0;
+    for (const char *m : {"ENE", "FEB", "MAR", "ABR", "MAY", "JUN", "JUL", "AGO", "SEP", "OCT", "NOV", "DIC"})
+        text = std::max(text, metrics.horizontalAdvance(QString::fromLatin1(m) + QStringLiteral(" 2088")));
+    // Picture, margins, the drop-down arrow and the frame of the editor.
+    return text + 16 + 8 + 24 + 8;
 }
 
 MoneyField::MoneyField(const QLocale &locale, QWidget *parent) : QLineEdit(parent), m_locale(locale)
@@ -191,13 +239,31 @@ QAbstractSpinBox::StepEnabled SpinField::stepEnabled() const
     return StepUpEnabled | StepDownEnabled;
 }
 
-PercentField::PercentField(QWidget *parent) : QDoubleSpinBox(parent)
+PercentField::PercentField(const QLocale &locale, QWidget *parent) : SpinField(locale, 2, parent)
 {
-    setDecimals(2);
-    setRange(-9999.99, 99999.99);
-    setSuffix(QStringLiteral(" %"));
-    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+}
+
+ListField::ListField(const QStringList &choices, QWidget *parent) : QComboBox(parent)
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    addItems(choices);
+    if (lineEdit())
+        lineEdit()->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void ListField::setValue(const QVariant &value)
+{
+    const QString text = value.isNull() ? QString() : value.toString();
+    const int i = findText(text);
+    if (i >= 0)
+        setCurrentIndex(i);
+    setEditText(text);
+}
+
+QString ListField::valueText() const
+{
+    return currentText();
 }
 
 } // namespace veltaro

@@ -5,7 +5,6 @@
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QLocale>
 #include <QVariant>
@@ -13,7 +12,7 @@
 namespace veltaro {
 
 // The plan-month picker: one item per plan month (value b, text "ENE 2028", the colour of its
-// plan year as image).
+// plan year as image). It is never narrower than its longest month, nor is its list.
 class MonthComboBox : public QComboBox
 {
     Q_OBJECT
@@ -25,6 +24,16 @@ public:
     void fill(const TMonthListModel &months);
     int month() const;
     void setMonth(int month);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    void showPopup() override;
+
+    // Width a grid column needs to show a month label ("SEPT 2028") with its picture.
+    static int columnWidth(const QFontMetrics &metrics);
+
+private:
+    int contentWidth() const;
 };
 
 // The amount editor: a number in the variant's format; the text is checked by the field when it
@@ -76,13 +85,25 @@ private:
     int m_decimals;
 };
 
-// The percentage editor: a spin box shown as "##0.00 %".
-class PercentField : public QDoubleSpinBox
+// The percentage editor: a spin editor with two decimals; "21" means 21 %.
+class PercentField : public SpinField
 {
     Q_OBJECT
 
 public:
-    explicit PercentField(QWidget *parent = nullptr);
+    explicit PercentField(const QLocale &locale, QWidget *parent = nullptr);
+};
+
+// A list of the usual values (payment terms, instalments) that also takes any other number
+// typed into it; the field and the data rules judge it.
+class ListField : public QComboBox
+{
+    Q_OBJECT
+
+public:
+    ListField(const QStringList &choices, QWidget *parent = nullptr);
+    void setValue(const QVariant &value);
+    QString valueText() const;
 };
 
 } // namespace veltaro

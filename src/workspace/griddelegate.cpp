@@ -2,30 +2,72 @@
 #include "editors.h"
 #include "workspacecontext.h"
 
+#include <QAbstractItemView>
 #include <QAbstractProxyModel>
 #include <QKeyEvent>
-#include <QSpinBox>
+#include <QPointer>
 
 namespace veltaro {
+
+namespace {
+
+// Whether a typed value would leave the field as it is.
+bool unchanged(const Field &f, const QVariant &typed, const QVariant &current)
+{
+    // An empty cell left empty: an untouched new-item row appends nothing.
+    if (current.isNull() && (!typed.isValid() || typed.isNull() || typed.toString().isEmpty()))
+        return true;
+    QVariant v;
+    try {
+        v = f.normalized(typed);
+    } catch (const Error &) {
+        return false; // the field will say what is wrong with it
+    }
+    if (v.isNull() || current.isNull())
+        return v.isNull() && current.isNull();
+    if (f.type() == FieldType::Money)
+        return v.value<Money>() == current.value<Money>();
+    if (f.type() == FieldType::Text || f.type() == FieldType::Memo)
+        return v.toString() == current.toString();
+    if (f.type() == FieldType::Percent || f.type() == FieldType::Float)
+        return v.toDouble() == current.toDouble();
+    return v.toLongLong() == current.toLongLong();
+}
+
+} // namespace
 
 GridDelegate::GridDelegate(Tdtm &dtm, Tcc *cc, QObject *parent) : QStyledItemDelegate(parent), m_dtm(dtm), m_cc(cc)
 {
 }
 
-const PlanTableModel *GridDelegate::planModel(const QModelIndex &index) const
+const PlanTableModel *GridDelegate::planModel(const QModelIndex &index, QModelIndex *source)
 {
-    return qobject_cast<const PlanTableModel *>(index.model());
+    QModelIndex at = index;
+    while (at.isValid()) {
+        if (const auto *m = qobject_cast<const PlanTableModel *>(at.model())) {
+            if (source)
+                *source = at;
+            return m;
+        }
+        const auto *proxy = qobject_cast<const QAbstractProxyModel *>(at.model());
+        if (!proxy)
+            break;
+        at = proxy->mapToSource(at);
+    }
+    return nullptr;
 }
 
 QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                                     const QModelIndex &index) const
 {
-    const PlanTableModel *m = planModel(index);
+    QModelIndex src;
+    const PlanTableModel *m = planModel(index, &src);
     if (!m)
         return QStyledItemDelegate::createEditor(parent, option, index);
-    const GridColumn &col = m->columns().at(index.column());
-    Field *f = m->fieldOf(index.column());
-    switch (col.editor) {
+    const GridColumn &col = m->columns().at(src.column());
+    Field *f = m->fieldOf(src.column());
+    const QLocale &locale = variantLocale(m_dtm.country());
+    switch (m->editorAt(src)) {
     case ColumnEditor::Month: {
         auto *e = new MonthComboBox(parent);
         if (m_cc && m_cc->isListening())
@@ -35,18 +77,21 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
         return e;
     }
     case ColumnEditor::Money:
-        return new MoneyField(variantLocale(m_dtm.country()), parent);
+        return new MoneyField(locale, parent);
     case ColumnEditor::Percent:
-        return new PercentField(parent);
+        return new PercentField(locale, parent);
     case ColumnEditor::Spin: {
-        auto *e = new QSpinBox(parent);
-        e->setRange(f->type() == FieldType::UInt8 ? 0 : -999999, f->type() == FieldType::UInt8 ? 255 : 999999);
-        e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        return e;
+        const bool fraction = f && (f->type() == FieldType::Float || f->type() == FieldType::Percent);
+        return new SpinField(locale, fraction ? 2 : 0, parent);
     }
+    case ColumnEditor::List:
+        return new ListField(col.choices, parent);
     case ColumnEditor::Lookup: {
         auto *e = new QComboBox(parent);
-        PlanTable *target = m_dtm.table(f->lookupTable());
+        PlanTable *target = f ? m_dtm.table(f->lookupTable()) : nullptr;
+        // A reference that may stay empty (the funding of an investment) can be taken away.
+        if (f && col.allowEmpty && !m->table().field(f->lookupKeyField()).isRequired())
+            e->addItem(QStringLiteral("(ninguna)"), QVariant());
         if (target) {
             const int res = target->def().fieldIndex(f->lookupResultField());
             for (int i = 0; i < target->totalRowCount(); ++i) {
@@ -60,30 +105,48 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
     case ColumnEditor::Check:
         break;
     }
-    auto *w = QStyledItemDelegate::createEditor(parent, option, index);
-    if (auto *le = qobject_cast<QLineEdit *>(w); le && f->type() == FieldType::Text && f->size() > 0)
-        le->setMaxLength(f->size());
-    return w;
+    // No length limit on the editor: a text that is too long is refused by the field with its
+    // message, never cut short without a word.
+    return QStyledItemDelegate::createEditor(parent, option, index);
 }
 
 void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
+    if (m_refusedAt.isValid() && m_refusedAt == index) {
+        const QVariant text = m_refusedText;
+        m_refusedAt = QPersistentModelIndex();
+        m_refusedText.clear();
+        if (auto *e = qobject_cast<SpinField *>(editor)) {
+            e->setText(text.toString());
+            return;
+        }
+        if (auto *e = qobject_cast<ListField *>(editor)) {
+            e->setEditText(text.toString());
+            return;
+        }
+        if (auto *e = qobject_cast<QLineEdit *>(editor)) {
+            e->setText(text.toString());
+            return;
+        }
+    }
     const QVariant v = index.data(PlanTableModel::ValueRole);
     if (auto *e = qobject_cast<MonthComboBox *>(editor)) {
         e->setMonth(v.toInt());
     } else if (auto *e = qobject_cast<MoneyField *>(editor)) {
         e->setAmount(v.metaType() == QMetaType::fromType<Money>() ? QVariant(v.value<Money>().toDouble()) : v);
-    } else if (auto *e = qobject_cast<PercentField *>(editor)) {
-        e->setValue(v.toDouble());
-    } else if (auto *e = qobject_cast<QSpinBox *>(editor)) {
-        e->setValue(v.toInt());
+    } else if (auto *e = qobject_cast<SpinField *>(editor)) {
+        e->setValue(v);
+    } else if (auto *e = qobject_cast<ListField *>(editor)) {
+        e->setValue(v);
     } else if (auto *e = qobject_cast<QComboBox *>(editor)) {
-        const PlanTableModel *m = planModel(index);
-        Field *f = m ? m->fieldOf(index.column()) : nullptr;
+        QModelIndex src;
+        const PlanTableModel *m = planModel(index, &src);
+        Field *f = m ? m->fieldOf(src.column()) : nullptr;
         if (f && f->kind() == Field::Kind::Lookup) {
-            const QVariant key = m->table().viewValue(index.row() < m->table().viewCount() ? index.row() : 0,
-                                                     m->table().def().fieldIndex(f->lookupKeyField()));
-            e->setCurrentIndex(index.row() < m->table().viewCount() ? e->findData(key.toLongLong()) : -1);
+            const PlanTable &t = m->table();
+            const bool hasRow = src.row() < t.viewCount();
+            const QVariant key = hasRow ? t.viewValue(src.row(), t.def().fieldIndex(f->lookupKeyField())) : QVariant();
+            e->setCurrentIndex(key.isNull() ? e->findData(QVariant()) : e->findData(key.toLongLong()));
         }
     } else if (auto *e = qobject_cast<QLineEdit *>(editor)) {
         e->setText(index.data(Qt::DisplayRole).toString());
@@ -92,35 +155,101 @@ void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) cons
     }
 }
 
+QVariant GridDelegate::editorValue(QWidget *editor) const
+{
+    if (auto *e = qobject_cast<MonthComboBox *>(editor))
+        return e->currentIndex() < 0 ? QVariant() : QVariant(e->month());
+    if (auto *e = qobject_cast<MoneyField *>(editor))
+        return e->valueText();
+    if (auto *e = qobject_cast<SpinField *>(editor))
+        return e->valueText();
+    if (auto *e = qobject_cast<ListField *>(editor))
+        return e->valueText();
+    if (auto *e = qobject_cast<QComboBox *>(editor)) {
+        if (e->currentIndex() < 0)
+            return {};
+        // The "(ninguna)" item: an empty reference, told apart from no choice at all.
+        const QVariant d = e->currentData();
+        return d.isNull() ? QVariant(QString()) : d;
+    }
+    if (auto *e = qobject_cast<QLineEdit *>(editor))
+        return e->text();
+    return {};
+}
+
 void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
-    QVariant v;
-    if (auto *e = qobject_cast<MonthComboBox *>(editor)) {
-        if (e->currentIndex() < 0)
-            return;
-        v = e->month();
-    } else if (auto *e = qobject_cast<MoneyField *>(editor)) {
-        v = e->valueText();
-    } else if (auto *e = qobject_cast<PercentField *>(editor)) {
-        v = e->value();
-    } else if (auto *e = qobject_cast<QSpinBox *>(editor)) {
-        v = e->value();
-    } else if (auto *e = qobject_cast<QComboBox *>(editor)) {
-        if (e->currentIndex() < 0)
-            return;
-        v = e->currentData();
-    } else if (auto *e = qobject_cast<QLineEdit *>(editor)) {
-        v = e->text();
-    } else {
+    const bool known = qobject_cast<MonthComboBox *>(editor) || qobject_cast<MoneyField *>(editor)
+                       || qobject_cast<SpinField *>(editor) || qobject_cast<QComboBox *>(editor)
+                       || qobject_cast<QLineEdit *>(editor);
+    if (!known) {
         QStyledItemDelegate::setModelData(editor, model, index);
         return;
     }
+    const QVariant v = editorValue(editor);
+    if (!v.isValid())
+        return;
+    QModelIndex src;
+    const PlanTableModel *m = planModel(index, &src);
+    Field *f = m ? m->fieldOf(src.column()) : nullptr;
     // Nothing typed into an untouched cell is no change: it neither edits nor appends a row.
-    if (index.data(PlanTableModel::ValueRole) == v && !v.toString().isEmpty())
+    if (f) {
+        const bool isLookupKey = f->kind() == Field::Kind::Lookup && m->editorAt(src) == ColumnEditor::Lookup;
+        const Field &target = isLookupKey ? m->table().field(f->lookupKeyField()) : *f;
+        const PlanTable &t = m->table();
+        const QVariant current = src.row() < t.viewCount() ? t.viewValue(src.row(), target.index()) : QVariant();
+        const QVariant typed = isLookupKey && v.toString().isEmpty() ? QVariant() : v;
+        if (unchanged(target, typed, current))
+            return;
+    }
+    if (!model->setData(index, v, Qt::EditRole) && v.typeId() == QMetaType::QString && !v.toString().isEmpty())
+        reopenWith(editor, index, v);
+}
+
+void GridDelegate::reopenWith(QWidget *editor, const QModelIndex &index, const QVariant &text) const
+{
+    QAbstractItemView *view = nullptr;
+    for (QWidget *w = editor->parentWidget(); w && !view; w = w->parentWidget())
+        view = qobject_cast<QAbstractItemView *>(w);
+    if (!view)
         return;
-    if (v.toString().isEmpty() && index.data(PlanTableModel::ValueRole).isNull())
+    QModelIndex src;
+    const PlanTableModel *m = planModel(index, &src);
+    if (!m)
         return;
-    model->setData(index, v, Qt::EditRole);
+    const QPersistentModelIndex at(index);
+    QPointer<QAbstractItemView> guard(view);
+    const int row = src.row();
+    // After the editor has closed: only when the row is still the table's current one (a
+    // refusal of another row's pending edit sends the grid back there instead).
+    QMetaObject::invokeMethod(
+        view,
+        [this, guard, at, text, m, row] {
+            if (!guard || !at.isValid() || m->currentRow() != row)
+                return;
+            m_refusedAt = at;
+            m_refusedText = text;
+            guard->setCurrentIndex(at);
+            guard->edit(at);
+            if (m_refusedAt.isValid()) {
+                // The cell could not be opened: nothing waits for it.
+                m_refusedAt = QPersistentModelIndex();
+                m_refusedText.clear();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void GridDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                                        const QModelIndex &index) const
+{
+    QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+    // A month picker never elides its month: it may reach past a narrow cell.
+    if (auto *e = qobject_cast<MonthComboBox *>(editor)) {
+        QRect r = editor->geometry();
+        r.setWidth(std::max(r.width(), e->sizeHint().width()));
+        editor->setGeometry(r);
+    }
 }
 
 bool GridDelegate::eventFilter(QObject *object, QEvent *event)

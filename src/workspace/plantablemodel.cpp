@@ -12,8 +12,8 @@ PlanTableModel::PlanTableModel(PlanTable &table, QList<GridColumn> columns, TUse
     : QAbstractTableModel(parent), m_table(table), m_columns(std::move(columns)), m_messages(messages)
 {
     for (const GridColumn &c : m_columns) {
-        Field *f = table.findField(c.field);
-        Q_ASSERT_X(f, "PlanTableModel", qPrintable(c.field));
+        Field *f = c.isComputed() ? nullptr : table.findField(c.field);
+        Q_ASSERT_X(f || c.isComputed(), "PlanTableModel", qPrintable(c.field));
         m_fields << f;
     }
     m_rows = table.isOpen() ? table.viewCount() : 0;
@@ -32,9 +32,32 @@ Field *PlanTableModel::fieldOf(int column) const
 int PlanTableModel::columnOf(const QString &fieldName) const
 {
     for (int i = 0; i < m_columns.size(); ++i)
-        if (m_columns.at(i).field == fieldName || m_fields.at(i)->name() == fieldName)
+        if (!fieldName.isEmpty() && (m_columns.at(i).field == fieldName || (m_fields.at(i) && m_fields.at(i)->name() == fieldName)))
             return i;
     return -1;
+}
+
+void PlanTableModel::setColumnHidden(int column, bool hidden)
+{
+    if (column >= 0 && column < m_columns.size())
+        m_columns[column].hidden = hidden;
+}
+
+ColumnEditor PlanTableModel::editorAt(const QModelIndex &index) const
+{
+    if (!index.isValid() || index.column() >= m_columns.size())
+        return ColumnEditor::Default;
+    const GridColumn &c = m_columns.at(index.column());
+    const int pos = positionOfRow(index.row());
+    if (c.cellEditor && pos >= 0 && m_table.isOpen())
+        return c.cellEditor(m_table, pos);
+    return c.editor;
+}
+
+void PlanTableModel::refreshAll()
+{
+    if (rowCount() > 0 && columnCount() > 0)
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
 void PlanTableModel::setColumnCaption(int column, const QString &caption)
@@ -94,12 +117,19 @@ QVariant PlanTableModel::data(const QModelIndex &index, int role) const
         return {};
     const GridColumn &col = m_columns.at(index.column());
     Field *f = m_fields.at(index.column());
+    if (!f)
+        return computedData(index, role);
     const bool newItem = isNewItemRow(index.row());
     const QVariant v = newItem || index.row() >= m_table.viewCount() ? QVariant() : m_table.viewValue(index.row(), f->index());
     switch (role) {
     case Qt::DisplayRole:
         if (col.editor == ColumnEditor::Check)
             return {};
+        if (col.cellText) {
+            const int pos = positionOfRow(index.row());
+            if (pos >= 0)
+                return col.cellText(m_table, pos, v);
+        }
         if (col.editor == ColumnEditor::Month && !v.isNull()) {
             // A plan month shows as the month picker names it ("FEB 2028").
             const PlanCalendar cal = planCalendar(m_table.context().table(QStringLiteral("Empresa")));
@@ -119,14 +149,41 @@ QVariant PlanTableModel::data(const QModelIndex &index, int role) const
     case Qt::TextAlignmentRole:
         return int((f->isNumeric() && col.editor != ColumnEditor::Month ? Qt::AlignRight : Qt::AlignLeft)
                    | Qt::AlignVCenter);
-    case Qt::ForegroundRole: {
-        const int pos = positionOfRow(index.row());
-        if (m_disabledRow && pos >= 0 && m_disabledRow(m_table, pos))
-            return QBrush(QColor(0x90, 0x90, 0x90));
-        return {};
-    }
+    case Qt::ForegroundRole:
+        return disabledBrush(index.row());
     case Qt::ToolTipRole:
         return newItem ? QStringLiteral("Escriba aquí para añadir una línea") : QVariant();
+    default:
+        return {};
+    }
+}
+
+QVariant PlanTableModel::disabledBrush(int row) const
+{
+    const int pos = positionOfRow(row);
+    if (m_disabledRow && pos >= 0 && m_disabledRow(m_table, pos))
+        return QBrush(QColor(0x90, 0x90, 0x90));
+    return {};
+}
+
+QVariant PlanTableModel::computedData(const QModelIndex &index, int role) const
+{
+    const GridColumn &col = m_columns.at(index.column());
+    const int pos = positionOfRow(index.row());
+    switch (role) {
+    case Qt::DisplayRole: {
+        if (pos < 0 || !col.compute)
+            return {};
+        const QVariant v = col.compute(m_table, pos);
+        return col.format ? col.format(v) : v.toString();
+    }
+    case Qt::EditRole:
+    case ValueRole:
+        return pos >= 0 && col.compute ? col.compute(m_table, pos) : QVariant();
+    case Qt::TextAlignmentRole:
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    case Qt::ForegroundRole:
+        return disabledBrush(index.row());
     default:
         return {};
     }
@@ -150,7 +207,7 @@ QVariant PlanTableModel::headerData(int section, Qt::Orientation orientation, in
         return {};
     if (role == Qt::DisplayRole) {
         const GridColumn &c = m_columns.at(section);
-        return c.caption.isEmpty() ? m_fields.at(section)->displayLabel() : c.caption;
+        return c.caption.isEmpty() && m_fields.at(section) ? m_fields.at(section)->displayLabel() : c.caption;
     }
     if (role == Qt::TextAlignmentRole)
         return int(Qt::AlignCenter);
@@ -164,6 +221,8 @@ Qt::ItemFlags PlanTableModel::flags(const QModelIndex &index) const
     Qt::ItemFlags fl = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     const GridColumn &c = m_columns.at(index.column());
     const Field *f = m_fields.at(index.column());
+    if (!f)
+        return fl;
     const bool lookupEditable = f->kind() == Field::Kind::Lookup && c.editor == ColumnEditor::Lookup;
     if (c.readOnly || (f->isReadOnly() && !lookupEditable))
         return fl;

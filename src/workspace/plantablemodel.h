@@ -10,10 +10,12 @@
 
 namespace veltaro {
 
-// Which editor a grid column uses.
-enum class ColumnEditor { Default, Money, Percent, Spin, Month, Lookup, Check };
+// Which editor a grid column uses. List offers the column's choices and takes any other
+// number typed into it.
+enum class ColumnEditor { Default, Money, Percent, Spin, Month, Lookup, Check, List };
 
-// A column of a data grid: the field it shows and how.
+// A column of a data grid: the field it shows and how. A computed column has no field: it
+// shows what `compute` works out for the row, as `format` writes it, and is never edited.
 struct GridColumn
 {
     QString field;
@@ -22,6 +24,17 @@ struct GridColumn
     int width = 0;            // 0: share the free width
     bool readOnly = false;
     bool hidden = false;
+    QStringList choices;      // the values a List editor offers
+    bool allowEmpty = false;  // a Lookup editor also offers "(ninguna)"
+
+    std::function<QVariant(const PlanTable &, int position)> compute;
+    std::function<QString(const QVariant &)> format;
+    // The editor and the text of one cell, where they depend on the row (a product's sales in
+    // amounts or in units).
+    std::function<ColumnEditor(const PlanTable &, int position)> cellEditor;
+    std::function<QString(const PlanTable &, int position, const QVariant &value)> cellText;
+
+    bool isComputed() const { return field.isEmpty(); }
 
     static GridColumn of(const QString &field, const QString &caption = {}, ColumnEditor editor = ColumnEditor::Default,
                          int width = 0)
@@ -31,6 +44,17 @@ struct GridColumn
         c.caption = caption;
         c.editor = editor;
         c.width = width;
+        return c;
+    }
+    static GridColumn computed(const QString &caption, std::function<QVariant(const PlanTable &, int)> compute,
+                               std::function<QString(const QVariant &)> format, int width = 0)
+    {
+        GridColumn c;
+        c.caption = caption;
+        c.readOnly = true;
+        c.width = width;
+        c.compute = std::move(compute);
+        c.format = std::move(format);
         return c;
     }
 };
@@ -52,9 +76,15 @@ public:
 
     PlanTable &table() const { return m_table; }
     const QList<GridColumn> &columns() const { return m_columns; }
+    // The field of a column; null for a computed column.
     Field *fieldOf(int column) const;
     int columnOf(const QString &fieldName) const;
     void setColumnCaption(int column, const QString &caption);
+    void setColumnHidden(int column, bool hidden);
+    // The editor of a cell: the column's, or the one its row asks for.
+    ColumnEditor editorAt(const QModelIndex &index) const;
+    // Every cell is drawn again (computed columns follow other tables).
+    void refreshAll();
 
     void setNewItemRow(bool on);
     bool newItemRow() const { return m_newItemRow; }
@@ -81,6 +111,8 @@ public:
     static constexpr int ValueRole = Qt::UserRole + 1;
 
 private:
+    QVariant computedData(const QModelIndex &index, int role) const;
+    QVariant disabledBrush(int row) const;
     void onReset();
     void onInserted(int viewRow);
     void onRemoved(int viewRow);

@@ -41,17 +41,70 @@ TDataPanel::TDataPanel(WorkspaceContext &ctx, int tag) : TEmptyPanel(ctx), m_tag
     m_collapseRows = new QAction(QStringLiteral("Contraer"), this);
     m_collapseRows->setStatusTip(QStringLiteral("Contraer todas las líneas"));
     connect(m_printData, &QAction::triggered, this, &TDataPanel::printDataExecute);
-    connect(m_expandRows, &QAction::triggered, this, [this] {
-        if (auto *tree = qobject_cast<QTreeView *>(m_masterView))
-            tree->expandAll();
-    });
-    connect(m_collapseRows, &QAction::triggered, this, [this] {
-        if (auto *tree = qobject_cast<QTreeView *>(m_masterView))
-            tree->collapseAll();
-    });
+    connect(m_expandRows, &QAction::triggered, this, &TDataPanel::ExpandAll);
+    connect(m_collapseRows, &QAction::triggered, this, &TDataPanel::CollapseAll);
     QToolBar *tb = AddToolBar(QStringLiteral("Datos"), false);
     tb->addAction(m_printData);
     m_printData->setEnabled(hasPrinter());
+}
+
+void TDataPanel::ExpandAll()
+{
+    if (auto *tree = qobject_cast<QTreeView *>(m_masterView))
+        tree->expandAll();
+}
+
+void TDataPanel::CollapseAll()
+{
+    if (auto *tree = qobject_cast<QTreeView *>(m_masterView))
+        tree->collapseAll();
+}
+
+void TDataPanel::fixRows(TDataGrid *grid)
+{
+    grid->setInsertEnabled(false);
+    grid->setDeleteEnabled(false);
+    grid->setNavigatorVisible(false);
+}
+
+void TDataPanel::addExpandActions()
+{
+    QToolBar *tb = ToolBars().constFirst();
+    tb->addSeparator();
+    tb->addAction(m_expandRows);
+    tb->addAction(m_collapseRows);
+}
+
+void TDataPanel::linkDetail(PlanTable &detail, PlanTable &master, const QString &field)
+{
+    m_links.append({&detail, &master, field});
+}
+
+bool TDataPanel::settleDetails()
+{
+    for (const DetailLink &l : m_links) {
+        PlanTable &t = *l.detail;
+        if (!t.isEditing())
+            continue;
+        if (!runGuarded(*context().messages, [&] { t.checkBrowseMode(); }))
+            return false;
+    }
+    return true;
+}
+
+void TDataPanel::ShowIn(QWidget *host)
+{
+    for (const DetailLink &l : m_links)
+        l.detail->setMasterLink(l.master, l.field, l.field);
+    TEmptyPanel::ShowIn(host);
+}
+
+void TDataPanel::HidePanel()
+{
+    TEmptyPanel::HidePanel();
+    for (const DetailLink &l : m_links)
+        if (l.detail->masterTable() == l.master)
+            l.detail->clearMasterLink();
 }
 
 bool TDataPanel::CanLeave()

@@ -1,0 +1,472 @@
+// Typing into the data panels: bad input of every kind gives a clear message and changes
+// nothing, what is typed is never bent silently, and a plan can be entered with the keyboard
+// alone.
+
+#include "editors.h"
+#include "griddelegate.h"
+#include "panelfixture.h"
+#include "texpensespanel.h"
+#include "tinvestmentpanel.h"
+#include "tproductspanel.h"
+#include "tsalespanel.h"
+#include "tworkerspanel.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QStyleOptionComboBox>
+#include <QtTest>
+
+#include <memory>
+
+using namespace veltaro;
+using namespace veltaro::test;
+
+namespace {
+
+const QString kNombre = QStringLiteral("Nombre");
+
+// A plan with one row in every grid: a product sold at 10 in a shop, its costs, an expense,
+// a department with a position, an investment and a loan. Three years from January 2027.
+struct FilledPlan : PanelsFixture
+{
+    FilledPlan()
+    {
+        Tdtm &d = dtm();
+        const qint64 p = add(*d.tblProducto, {{kNombre, QStringLiteral("Camisas")}});
+        const qint64 price = add(*d.tblPrecio, {{QStringLiteral("IdProducto"), p}, {QStringLiteral("Venta"), QStringLiteral("10")},
+                                                {QStringLiteral("Compra"), QStringLiteral("4")}});
+        add(*d.tblCoste, {{QStringLiteral("IdPrecio"), price}, {kNombre, QStringLiteral("Etiqueta")}, {QStringLiteral("Importe"), QStringLiteral("0,2")}});
+        add(*d.tblGasto, {{kNombre, QStringLiteral("Alquiler")}, {QStringLiteral("IdGrupoGasto"), 2}, {QStringLiteral("Importe"), QStringLiteral("900")},
+                          {QStringLiteral("IdPeriodicidad"), 2}});
+        const qint64 dep = add(*d.tblDepartamento, {{kNombre, QStringLiteral("Tienda")}});
+        add(*d.tblPosicion, {{QStringLiteral("IdDepartamento"), dep}, {kNombre, QStringLiteral("Dependiente")},
+                             {QStringLiteral("SueldoBruto"), QStringLiteral("1500")}});
+        add(*d.tblInversion, {{QStringLiteral("Concepto"), QStringLiteral("Mostrador")}, {QStringLiteral("IdTipoInversión"), 2},
+                              {QStringLiteral("Importe"), QStringLiteral("6000")}});
+        add(*d.tblFinanciacion, {{QStringLiteral("Concepto"), QStringLiteral("Préstamo")}, {QStringLiteral("IdTipoFinanciación"), 1},
+                                 {QStringLiteral("Importe"), QStringLiteral("12000")}, {QStringLiteral("Plazo"), 12}});
+        plan.rec.reset();
+    }
+};
+
+// The panel of a data group tag and one of its grids, by name.
+struct PanelAndGrid
+{
+    std::unique_ptr<TDataPanel> panel;
+    TDataGrid *grid = nullptr;
+};
+
+PanelAndGrid openGrid(PanelsFixture &f, const QString &name)
+{
+    PanelAndGrid r;
+    if (name == QLatin1String("prices") || name == QLatin1String("costs") || name == QLatin1String("priceEvolution")) {
+        auto *p = new TProductsPanel(f.ctx);
+        r.panel.reset(p);
+        r.grid = name == QLatin1String("prices") ? p->pricesGrid() : name == QLatin1String("costs") ? p->costsGrid() : p->evolutionGrid();
+    } else if (name == QLatin1String("sales") || name == QLatin1String("salesGrowth")) {
+        auto *p = new TSalesPanel(f.ctx);
+        r.panel.reset(p);
+        r.grid = name == QLatin1String("sales") ? p->salesGrid() : p->growthGrid();
+    } else if (name == QLatin1String("expenses") || name == QLatin1String("groups") || name == QLatin1String("expenseEvolution")) {
+        auto *p = new TExpensesPanel(f.ctx);
+        r.panel.reset(p);
+        r.grid = name == QLatin1String("expenses") ? p->expensesGrid() : name == QLatin1String("groups") ? p->groupsGrid() : p->evolutionGrid();
+    } else if (name == QLatin1String("departments") || name == QLatin1String("positions") || name == QLatin1String("staff")) {
+        auto *p = new TWorkersPanel(f.ctx);
+        r.panel.reset(p);
+        r.grid = name == QLatin1String("departments") ? p->departmentsGrid() : name == QLatin1String("positions") ? p->positionsGrid() : p->staffGrid();
+    } else if (name == QLatin1String("investments")) {
+        auto *p = new TInvestmentPanel(f.ctx);
+        r.panel.reset(p);
+        r.grid = p->investmentsGrid();
+    } else {
+        auto *p = new TFundingPanel(f.ctx);
+        r.panel.reset(p);
+        r.grid = p->fundingGrid();
+    }
+    f.show(*r.panel);
+    return r;
+}
+
+// The row a case edits: the first one, or the first group of expenses the user may change
+// (the group of incorporation expenses is fixed).
+int firstRow(TDataGrid *g)
+{
+    if (g->table().name() == QLatin1String("GrupoGasto"))
+        return 1;
+    return g->table().recordCount() > 0 ? 0 : -1;
+}
+
+} // namespace
+
+class TestDataEntry : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void badInputIsRefused_data();
+    void badInputIsRefused();
+    void typedValuesAreNeverBent_data();
+    void typedValuesAreNeverBent();
+    void newRowLeftHalfDone();
+    void monthsBeyondThePlan_data();
+    void monthsBeyondThePlan();
+    void refusedTextStaysInTheCell();
+    void spinFieldTakesAnyText_data();
+    void spinFieldTakesAnyText();
+    void monthPickerShowsWholeMonths();
+    void keyboardOnlyEntry();
+    void refusedDetailKeepsTheMasterRow();
+};
+
+void TestDataEntry::badInputIsRefused_data()
+{
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    const QString long63 = QString(63, QLatin1Char('x'));
+    // Text in a number.
+    QTest::newRow("price: text") << "prices" << "Compra" << "cuatro" << "«cuatro» no es un valor válido para Compra.";
+    QTest::newRow("cost: text") << "costs" << "Importe" << "n/a" << "«n/a» no es un valor válido para Importe.";
+    QTest::newRow("sales units: fraction") << "sales" << "Mes1" << "12,5" << "«12,5» no es un valor válido para Mes 1.";
+    QTest::newRow("staff: fraction") << "staff" << "Mes3" << "1,5" << "«1,5» no es un valor válido para Mes 3.";
+    QTest::newRow("expense: text") << "expenses" << "Importe" << "novecientos" << "«novecientos» no es un valor válido para Importe.";
+    QTest::newRow("position: text") << "positions" << "SueldoBruto" << "mil" << "«mil» no es un valor válido para Sueldo bruto.";
+    QTest::newRow("funding: text in rate") << "funding" << "Interés" << "bajo" << "«bajo» no es un valor válido para Interés.";
+    QTest::newRow("funding: text in term") << "funding" << "Plazo" << "un año" << "«un año» no es un valor válido para Plazo.";
+    // Beyond what the field holds.
+    QTest::newRow("price: storage period too large") << "prices" << "PerMedAlmacen" << "40000"
+                                                     << "El valor 40000 de Per. almacen. está fuera del rango permitido (-32768 a 32767).";
+    QTest::newRow("sales: units beyond the field") << "sales" << "Mes2" << "3000000000"
+                                                   << "El valor 3000000000 de Mes 2 está fuera del rango permitido (-2147483648 a 2147483647).";
+    QTest::newRow("growth: percentage too large") << "salesGrowth" << "Porcentaje" << "12000" << "Porcentaje demasiado grande";
+    QTest::newRow("expense growth: too large") << "expenseEvolution" << "Porcentaje" << "99999" << "Porcentaje demasiado grande";
+    // Names longer than 50 characters.
+    QTest::newRow("expense name") << "expenses" << "Nombre" << long63 << "El texto de Nombre tiene 63 caracteres; el máximo es 50.";
+    QTest::newRow("group name") << "groups" << "Nombre" << long63 << "El texto de Nombre tiene 63 caracteres; el máximo es 50.";
+    QTest::newRow("department name") << "departments" << "Nombre" << long63 << "El texto de Nombre tiene 63 caracteres; el máximo es 50.";
+    QTest::newRow("investment concept") << "investments" << "Concepto" << long63 << "El texto de Concepto tiene 63 caracteres; el máximo es 50.";
+    QTest::newRow("cost name") << "costs" << "Nombre" << long63 << "El texto de Nombre tiene 63 caracteres; el máximo es 50.";
+    // Required fields left empty: refused when the row is posted.
+    QTest::newRow("expense without name") << "expenses" << "Nombre" << "" << "El campo Nombre debe tener un valor.";
+    QTest::newRow("expense without amount") << "expenses" << "Importe" << "" << "El campo Importe debe tener un valor.";
+    QTest::newRow("funding without concept") << "funding" << "Concepto" << "" << "El campo Concepto debe tener un valor.";
+    QTest::newRow("position without salary") << "positions" << "SueldoBruto" << "" << "El campo Sueldo bruto debe tener un valor.";
+    QTest::newRow("price without purchase price") << "prices" << "Compra" << "" << "El campo Compra debe tener un valor.";
+    // The rules' own checks.
+    QTest::newRow("investment paid in 0 payments") << "investments" << "FormaPago" << "0" << "Este campo no puede tener valor cero";
+}
+
+void TestDataEntry::badInputIsRefused()
+{
+    QFETCH(QString, grid);
+    QFETCH(QString, column);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    FilledPlan f;
+    PanelAndGrid pg = openGrid(f, grid);
+    TDataGrid *g = pg.grid;
+    PlanTable &t = g->table();
+    const int row = firstRow(g);
+    QVERIFY(row >= 0);
+    t.moveTo(row);
+    const qint64 key = t.currentKey();
+    const QVariantList before = t.currentRow()->values;
+    const qint64 rows = t.totalRowCount();
+    f.plan.rec.reset();
+    typeInto(g, row, column, typed);
+    // Leaving the panel posts what is pending; a refused row keeps the panel on show.
+    const bool left = pg.panel->CanLeave();
+    QVERIFY2(!f.plan.rec.helpBar.isEmpty(), "ningún mensaje");
+    QCOMPARE(f.plan.rec.helpBar.last(), message);
+    if (t.isEditing()) {
+        QVERIFY(!left);
+        t.cancel();
+    }
+    // Nothing changed: the row, the number of rows.
+    QVERIFY(t.locateKey(key));
+    QCOMPARE(t.currentRow()->values, before);
+    QCOMPARE(t.totalRowCount(), rows);
+    pg.panel->HidePanel();
+}
+
+void TestDataEntry::typedValuesAreNeverBent_data()
+{
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("typed");
+    // What is typed is stored exactly as typed, or refused with a message; never capped or
+    // rounded on the way (the units editor once stopped at 999 999).
+    QTest::newRow("sales above 999 999") << "sales" << "Mes1" << "1500000";
+    QTest::newRow("sales, largest the field holds") << "sales" << "Mes12" << "2147483647";
+    QTest::newRow("sales, negative") << "sales" << "Mes3" << "-5";
+    QTest::newRow("initial stock, large") << "prices" << "StockInicial" << "2000000";
+    QTest::newRow("price, ten-thousandths") << "prices" << "Venta" << "19,9999";
+    QTest::newRow("price, negative") << "prices" << "Compra" << "-3";
+    QTest::newRow("price, huge") << "prices" << "Venta" << "99999999999999999";
+    QTest::newRow("expense, huge") << "expenses" << "Importe" << "99999999999999999";
+    QTest::newRow("VAT, large") << "prices" << "IVA" << "123456,75";
+    QTest::newRow("staff, large headcount") << "staff" << "Mes1" << "30000";
+    QTest::newRow("staff, negative") << "staff" << "Mes2" << "-1";
+    QTest::newRow("expense term, unusual") << "expenses" << "PlazoPago" << "120";
+    QTest::newRow("loan term, unusual") << "funding" << "Plazo" << "18";
+}
+
+void TestDataEntry::typedValuesAreNeverBent()
+{
+    QFETCH(QString, grid);
+    QFETCH(QString, column);
+    QFETCH(QString, typed);
+    FilledPlan f;
+    PanelAndGrid pg = openGrid(f, grid);
+    TDataGrid *g = pg.grid;
+    PlanTable &t = g->table();
+    t.moveTo(0);
+    const qint64 key = t.currentKey();
+    Field &field = t.field(column);
+    const QVariant before = field.value();
+    f.plan.rec.reset();
+    typeInto(g, 0, column, typed);
+    pg.panel->CanLeave();
+    if (t.isEditing())
+        t.cancel();
+    QVERIFY(t.locateKey(key));
+    if (f.plan.rec.helpBar.isEmpty()) {
+        // Accepted: exactly what was typed.
+        const QVariant expected = field.normalized(typed);
+        if (field.type() == FieldType::Money)
+            QCOMPARE(field.asMoney(), expected.value<Money>());
+        else
+            QCOMPARE(field.value(), expected);
+    } else {
+        // Refused: said so, and the old value stays.
+        QVERIFY(!f.plan.rec.helpBar.last().isEmpty());
+        QCOMPARE(field.value(), before);
+    }
+    pg.panel->HidePanel();
+}
+
+void TestDataEntry::newRowLeftHalfDone()
+{
+    FilledPlan f;
+    PanelAndGrid pg = openGrid(f, QStringLiteral("expenses"));
+    TDataGrid *g = pg.grid;
+    const int rows = g->table().totalRowCount();
+    // A name, but no group: the panel cannot be left, and says why.
+    QVERIFY(typeInto(g, g->model()->rowCount() - 1, kNombre, QStringLiteral("Seguro")));
+    QVERIFY(typeInto(g, g->table().pendingInsertPosition(), QStringLiteral("Importe"), QStringLiteral("300")));
+    QVERIFY(!pg.panel->CanLeave());
+    QCOMPARE(f.plan.rec.helpBar.last(), QStringLiteral("El campo Grupo debe tener un valor."));
+    // What was typed is still there to be completed.
+    QCOMPARE(g->table().state(), DataSetState::Insert);
+    QCOMPARE(g->table().field(kNombre).asString(), QStringLiteral("Seguro"));
+    QVERIFY(typeInto(g, g->table().pendingInsertPosition(), QStringLiteral("Grupo"), QStringLiteral("Primas de seguros")));
+    QVERIFY(pg.panel->CanLeave());
+    QCOMPARE(g->table().totalRowCount(), rows + 1);
+    pg.panel->HidePanel();
+}
+
+void TestDataEntry::monthsBeyondThePlan_data()
+{
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("investment") << "investments" << 37 << "El máximo mes que puede introducir es 36";
+    QTest::newRow("funding") << "funding" << 40 << "El máximo mes que puede introducir es 36";
+}
+
+void TestDataEntry::monthsBeyondThePlan()
+{
+    QFETCH(QString, grid);
+    QFETCH(int, month);
+    QFETCH(QString, message);
+    FilledPlan f;
+    PanelAndGrid pg = openGrid(f, grid);
+    TDataGrid *g = pg.grid;
+    // The month picker offers the months of the plan and no others.
+    const QModelIndex idx = g->gridIndex(0, g->model()->columnOf(QStringLiteral("Mes")));
+    QStyleOptionViewItem opt;
+    std::unique_ptr<QWidget> editor(g->view()->itemDelegateForIndex(idx)->createEditor(g->view()->viewport(), opt, idx));
+    auto *picker = qobject_cast<MonthComboBox *>(editor.get());
+    QVERIFY(picker);
+    QCOMPARE(picker->count(), 36);
+    QCOMPARE(picker->itemText(35), QStringLiteral("DIC 2029"));
+    // A month beyond the plan that reaches the row some other way is refused when posted.
+    PlanTable &t = g->table();
+    t.moveTo(0);
+    const QVariantList before = t.currentRow()->values;
+    f.plan.rec.reset();
+    QVERIFY(g->model()->setData(g->model()->index(0, g->model()->columnOf(QStringLiteral("Mes"))), month));
+    QVERIFY(!pg.panel->CanLeave());
+    QCOMPARE(f.plan.rec.helpBar.last(), message);
+    t.cancel();
+    QCOMPARE(t.currentRow()->values, before);
+    pg.panel->HidePanel();
+}
+
+void TestDataEntry::refusedTextStaysInTheCell()
+{
+    FilledPlan f;
+    PanelAndGrid pg = openGrid(f, QStringLiteral("expenses"));
+    QVERIFY(QTest::qWaitForWindowExposed(&f.host));
+    TDataGrid *g = pg.grid;
+    const QString typed = QString(55, QLatin1Char('a'));
+    typeInto(g, 0, kNombre, typed);
+    QCOMPARE(f.plan.rec.helpBar.last(), QStringLiteral("El texto de Nombre tiene 55 caracteres; el máximo es 50."));
+    QCOMPARE(g->table().field(kNombre).asString(), QStringLiteral("Alquiler"));
+    // Through an editor the view owns: the refused text comes back into the cell.
+    const QModelIndex idx = g->gridIndex(0, g->model()->columnOf(kNombre));
+    g->view()->setCurrentIndex(idx);
+    g->view()->edit(idx);
+    auto *line = qobject_cast<QLineEdit *>(openEditor(g));
+    QVERIFY(line);
+    line->setText(typed);
+    QTest::keyClick(line, Qt::Key_Return);
+    // Enter went on to the next cell; the refused one is opened again with the text.
+    QTRY_VERIFY(qobject_cast<QLineEdit *>(openEditor(g)) != nullptr);
+    QCOMPARE(g->view()->currentIndex(), idx);
+    auto *again = qobject_cast<QLineEdit *>(openEditor(g));
+    QVERIFY(again);
+    QCOMPARE(again->text(), typed);
+    QCOMPARE(g->table().field(kNombre).asString(), QStringLiteral("Alquiler"));
+    pg.panel->HidePanel();
+}
+
+void TestDataEntry::spinFieldTakesAnyText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("steps up") << "5" << 1 << "6";
+    QTest::newRow("steps down below zero") << "0" << -1 << "-1";
+    QTest::newRow("large numbers are not capped") << "999999" << 1 << "1000000";
+    QTest::newRow("text is left for the field") << "mucho" << 1 << "mucho";
+    QTest::newRow("empty starts at zero") << "" << 1 << "1";
+}
+
+void TestDataEntry::spinFieldTakesAnyText()
+{
+    QFETCH(QString, text);
+    QFETCH(int, steps);
+    QFETCH(QString, after);
+    SpinField e(variantLocale(Country::ES), 0);
+    e.setText(text);
+    QString input = text;
+    int pos = 0;
+    QCOMPARE(e.validate(input, pos), QValidator::Acceptable);
+    e.stepBy(steps);
+    QCOMPARE(e.valueText(), after);
+}
+
+void TestDataEntry::monthPickerShowsWholeMonths()
+{
+    FilledPlan f;
+    f.setCompany({{QStringLiteral("AñosPlan"), 5}, {QStringLiteral("Mes"), 8}});
+    PanelAndGrid pg = openGrid(f, QStringLiteral("investments"));
+    QVERIFY(QTest::qWaitForWindowExposed(&f.host));
+    TDataGrid *g = pg.grid;
+    const int col = g->model()->columnOf(QStringLiteral("Mes"));
+    // Even squeezed, the column's editor is as wide as its widest month.
+    g->view()->horizontalHeader()->resizeSection(col, 50);
+    const QModelIndex idx = g->gridIndex(0, col);
+    g->view()->setCurrentIndex(idx);
+    g->view()->edit(idx);
+    auto *picker = qobject_cast<MonthComboBox *>(openEditor(g));
+    QVERIFY(picker);
+    QCOMPARE(picker->count(), 60);
+    int widest = 0;
+    for (int i = 0; i < picker->count(); ++i)
+        widest = std::max(widest, picker->fontMetrics().horizontalAdvance(picker->itemText(i)));
+    QStyleOptionComboBox opt;
+    opt.initFrom(picker);
+    opt.rect = picker->rect();
+    const QRect field = picker->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, picker);
+    QVERIFY2(field.width() >= widest + picker->iconSize().width(),
+             qPrintable(QStringLiteral("%1 < %2").arg(field.width()).arg(widest + picker->iconSize().width())));
+    // The column the panels give the months fits them too.
+    QVERIFY(MonthComboBox::columnWidth(picker->fontMetrics()) >= picker->sizeHint().width() - 8);
+    pg.panel->HidePanel();
+}
+
+void TestDataEntry::keyboardOnlyEntry()
+{
+    PanelsFixture f;
+    TInvestmentPanel panel(f.ctx);
+    f.show(panel);
+    f.host.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.host));
+    TDataGrid *g = panel.investmentsGrid();
+    g->view()->setFocus();
+    QTRY_VERIFY(g->view()->hasFocus());
+    // Insert: a new row with its first cell open.
+    QTest::keyClick(g->view(), Qt::Key_Insert);
+    QCOMPARE(g->table().state(), DataSetState::Insert);
+    QTRY_VERIFY(openEditor(g) != nullptr);
+    auto typeAndEnter = [&](const QString &text) {
+        QWidget *e = openEditor(g);
+        QVERIFY(e);
+        QWidget *target = e->focusProxy() ? e->focusProxy() : e;
+        if (!text.isEmpty()) {
+            if (auto *line = qobject_cast<QLineEdit *>(target))
+                line->selectAll();
+            QTest::keyClicks(target, text);
+        }
+        QTest::keyClick(target, Qt::Key_Return);
+    };
+    typeAndEnter(QStringLiteral("Mostrador")); // Concepto
+    QCOMPARE(g->view()->currentIndex().column(), g->model()->columnOf(QStringLiteral("Importe")));
+    typeAndEnter(QStringLiteral("6000"));      // Importe
+    typeAndEnter({});                          // IVA, the plan's
+    typeAndEnter(QStringLiteral("10"));        // Amortización
+    typeAndEnter({});                          // Mes 1
+    typeAndEnter({});                          // Forma de pago 1
+    {
+        QWidget *e = openEditor(g);
+        QVERIFY(qobject_cast<QComboBox *>(e));
+        // The kind of investment, chosen with the arrow keys: a new investment starts as
+        // "Inmovilizado material" (2); one up is "Inmovilizado intangible" (1).
+        QTest::keyClick(e, Qt::Key_Up);
+        QTest::keyClick(e, Qt::Key_Return);
+    }
+    typeAndEnter({});                          // no funding
+    // Past the last cell the grid goes on to the next row, which posts this one.
+    QTRY_COMPARE(g->table().state(), DataSetState::Browse);
+    PlanTable &inv = *f.dtm().tblInversion;
+    QCOMPARE(inv.totalRowCount(), 1);
+    inv.first();
+    QCOMPARE(inv.field(QStringLiteral("Concepto")).asString(), QStringLiteral("Mostrador"));
+    QCOMPARE(inv.field(QStringLiteral("Importe")).asMoney(), Money::fromUnits(6000));
+    QCOMPARE(inv.field(QStringLiteral("Amortización")).asDouble(), 10.0);
+    QCOMPARE(inv.field(QStringLiteral("IdTipoInversión")).asInt(), 1);
+    QVERIFY(f.plan.rec.helpBar.isEmpty());
+    panel.HidePanel();
+}
+
+void TestDataEntry::refusedDetailKeepsTheMasterRow()
+{
+    FilledPlan f;
+    const qint64 p2 = f.add(*f.dtm().tblProducto, {{kNombre, QStringLiteral("Vestidos")}});
+    Q_UNUSED(p2);
+    PanelAndGrid pg = openGrid(f, QStringLiteral("prices"));
+    auto *panel = static_cast<TProductsPanel *>(pg.panel.get());
+    TDataGrid *prices = panel->pricesGrid();
+    QCOMPARE(prices->model()->rowCount(), 2);
+    prices->view()->setCurrentIndex(prices->gridIndex(0, 0));
+    const qint64 first = f.dtm().tblPrecio->currentKey();
+    // A cost without a name cannot be posted: the prices grid stays on its row and the cost
+    // stays in the tab to be mended.
+    panel->costsGrid()->insertRow();
+    QVERIFY(typeInto(panel->costsGrid(), f.dtm().tblCoste->pendingInsertPosition(), QStringLiteral("Importe"), QStringLiteral("1")));
+    f.plan.rec.reset();
+    prices->view()->setCurrentIndex(prices->gridIndex(1, 0));
+    QCoreApplication::processEvents();
+    QCOMPARE(f.dtm().tblPrecio->currentKey(), first);
+    QCOMPARE(f.dtm().tblCoste->state(), DataSetState::Insert);
+    QCOMPARE(f.plan.rec.helpBar.last(), QStringLiteral("El campo Nombre debe tener un valor."));
+    f.dtm().tblCoste->cancel();
+    pg.panel->HidePanel();
+}
+
+QTEST_MAIN(TestDataEntry)
+#include "tst_dataentry.moc"
