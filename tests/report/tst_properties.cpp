@@ -246,9 +246,9 @@ void TestProperties::fewerYearsWarnAndRebuild()
         QCOMPARE(f.tables->GetTable(7, false), before);
         return;
     }
-    // Every table was made again and calculated, with a column per month of the new horizon.
+    // Every table was made again and calculated, with a column per month of the new horizon
+    // (the new tables may sit where the freed ones were, so their addresses prove nothing).
     QVERIFY(f.tables->Calculated());
-    QVERIFY(f.tables->GetTable(7, false) != before);
     QCOMPARE(f.tables->engine().context().months(), years * 12);
 }
 
