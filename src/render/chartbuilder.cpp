@@ -363,6 +363,9 @@ void buildAreas(QChart &chart, const TChartData &data, const QList<PlotSeries> &
             }
         }
         auto *area = new QAreaSeries(upper, lower);
+        // QAreaSeries does not own its boundary lines: the area does from here on.
+        upper->setParent(area);
+        lower->setParent(area);
         area->setName(series.at(i).title);
         const QColor c = theme.seriesColor(i);
         if (s.threeD) {

@@ -1,7 +1,7 @@
 #include "pptxwriter.h"
 
 #include "exportfile.h"
-#include "xlsxwriterapi.h"
+#include "xlsxjob.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -315,25 +315,28 @@ QByteArray chartWorkbook(const TPptxChart &ch)
     if (!dir.isValid())
         throw ExportError(QStringLiteral("No se ha podido crear una carpeta temporal para el gráfico."));
     const QString path = dir.filePath(QStringLiteral("datos.xlsx"));
-    lxw_workbook *book = xlsxWriter().workbook_new(QFile::encodeName(path).constData());
-    if (!book)
-        throw ExportError(QStringLiteral("No se han podido escribir los datos del gráfico."));
-    lxw_worksheet *ws = xlsxWriter().workbook_add_worksheet(book, "Hoja1");
-    lxw_format *numbers = xlsxWriter().workbook_add_format(book);
-    if (!ch.numberFormat.isEmpty())
-        xlsxWriter().format_set_num_format(numbers, ch.numberFormat.toUtf8().constData());
+    XlsxJob job;
+    XlsxJob::Sheet sheet;
+    sheet.name = QStringLiteral("Hoja1");
+    XlsxJob::Format numbers;
+    numbers.numberFormat = ch.numberFormat;
+    const qint32 numberFormat = job.format(numbers);
     for (int k = 0; k < ch.categories.size(); ++k)
-        xlsxWriter().worksheet_write_string(ws, 0, lxw_col_t(k + 1), ch.categories.at(k).toUtf8().constData(), nullptr);
+        sheet.cells << XlsxJob::Cell{0, quint16(k + 1), XlsxJob::Kind::Text, 0, ch.categories.at(k), -1};
     for (int i = 0; i < ch.series.size(); ++i) {
         const TPptxChart::Series &s = ch.series.at(i);
-        xlsxWriter().worksheet_write_string(ws, lxw_row_t(i + 1), 0, s.title.toUtf8().constData(), nullptr);
+        sheet.cells << XlsxJob::Cell{quint32(i + 1), 0, XlsxJob::Kind::Text, 0, s.title, -1};
         for (int k = 0; k < s.values.size(); ++k)
             if (s.values.at(k))
-                xlsxWriter().worksheet_write_number(ws, lxw_row_t(i + 1), lxw_col_t(k + 1), *s.values.at(k), numbers);
+                sheet.cells << XlsxJob::Cell{quint32(i + 1), quint16(k + 1), XlsxJob::Kind::Number, *s.values.at(k), {}, numberFormat};
     }
-    xlsxWriter().worksheet_set_column(ws, 0, 0, 30, nullptr);
-    if (xlsxWriter().workbook_close(book) != LXW_NO_ERROR)
-        throw ExportError(QStringLiteral("No se han podido escribir los datos del gráfico."));
+    sheet.columns << XlsxJob::Column{0, 0, 30};
+    job.sheets << sheet;
+    try {
+        writeXlsx(job, path);
+    } catch (const ExportError &e) {
+        throw ExportError(QStringLiteral("No se han podido escribir los datos del gráfico: %1").arg(e.message()));
+    }
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw ExportError(QStringLiteral("No se han podido escribir los datos del gráfico."));

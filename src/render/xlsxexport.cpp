@@ -1,7 +1,7 @@
 #include "xlsxexport.h"
 
 #include "exportfile.h"
-#include "xlsxwriterapi.h"
+#include "xlsxjob.h"
 #include "planstyle.h"
 #include "tresulttable.h"
 #include "ttableconfig.h"
@@ -26,9 +26,9 @@ QColor lineColour(const TTableConfig &cfg, int lineKind)
     }
 }
 
-lxw_color_t rgb(const QColor &c)
+quint32 rgb(const QColor &c)
 {
-    return lxw_color_t((c.red() << 16) | (c.green() << 8) | c.blue());
+    return quint32((c.red() << 16) | (c.green() << 8) | c.blue());
 }
 
 // Width of a column in characters of the default font, from its longest text.
@@ -41,85 +41,44 @@ double columnWidth(const QList<QList<TXlsxSheet::Cell>> &rows, int col)
     return std::clamp(longest * 1.1 + 2, 6.0, 80.0);
 }
 
-class Writer
+// A sheet as the spreadsheet writer takes it: the caption in bold in A1, the table from row 3.
+void describeSheet(XlsxJob &job, const TXlsxSheet &s)
 {
-public:
-    explicit Writer(const QString &path)
-    {
-        m_book = xlsxWriter().workbook_new(QFile::encodeName(path).constData());
-        if (!m_book)
-            throw ExportError(QStringLiteral("No se ha podido crear la hoja de cálculo."));
-    }
-    ~Writer()
-    {
-        if (m_book)
-            xlsxWriter().workbook_close(m_book);
-    }
-
-    void sheet(const TXlsxSheet &s)
-    {
-        lxw_worksheet *ws = xlsxWriter().workbook_add_worksheet(m_book, s.name.toUtf8().constData());
-        if (!ws)
-            throw ExportError(QStringLiteral("La hoja «%1» no se puede crear.").arg(s.name));
-        int cols = 0;
-        for (int r = 0; r < s.rows.size(); ++r) {
-            const auto &row = s.rows.at(r);
-            cols = std::max(cols, int(row.size()));
-            for (int c = 0; c < row.size(); ++c)
-                cell(ws, lxw_row_t(r + 2), lxw_col_t(c), row.at(c), s);
+    XlsxJob::Sheet out;
+    out.name = s.name;
+    XlsxJob::Format bold;
+    bold.bold = true;
+    out.cells << XlsxJob::Cell{0, 0, XlsxJob::Kind::Text, 0, s.caption, job.format(bold)};
+    int cols = 0;
+    for (int r = 0; r < s.rows.size(); ++r) {
+        const auto &row = s.rows.at(r);
+        cols = std::max(cols, int(row.size()));
+        for (int c = 0; c < row.size(); ++c) {
+            const TXlsxSheet::Cell &cell = row.at(c);
+            XlsxJob::Format f;
+            f.numberFormat = cell.numberFormat;
+            if (cell.background.isValid())
+                f.background = rgb(cell.background);
+            if (s.borders)
+                f.border = rgb(s.borderColor);
+            XlsxJob::Cell x;
+            x.row = quint32(r + 2);
+            x.col = quint16(c);
+            x.format = job.format(f);
+            if (cell.value.isNumber()) {
+                x.kind = XlsxJob::Kind::Number;
+                x.number = cell.value.toDouble();
+            } else if (cell.value.isText() && !cell.value.text().isEmpty()) {
+                x.kind = XlsxJob::Kind::Text;
+                x.text = cell.value.text();
+            }
+            out.cells << x;
         }
-        for (int c = 0; c < cols; ++c)
-            xlsxWriter().worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), columnWidth(s.rows, c), nullptr);
-        lxw_format *bold = xlsxWriter().workbook_add_format(m_book);
-        xlsxWriter().format_set_bold(bold);
-        xlsxWriter().worksheet_write_string(ws, 0, 0, s.caption.toUtf8().constData(), bold);
     }
-
-    void close()
-    {
-        const lxw_error e = xlsxWriter().workbook_close(m_book);
-        m_book = nullptr;
-        if (e != LXW_NO_ERROR)
-            throw ExportError(QStringLiteral("No se ha podido escribir la hoja de cálculo: %1").arg(QString::fromUtf8(xlsxWriter().lxw_strerror(e))));
-    }
-
-private:
-    lxw_format *format(const TXlsxSheet::Cell &cell, const TXlsxSheet &s)
-    {
-        const QString key = cell.numberFormat + QLatin1Char('\x1f') + cell.background.name()
-                            + (s.borders ? s.borderColor.name() : QString());
-        auto it = m_formats.find(key);
-        if (it != m_formats.end())
-            return *it;
-        lxw_format *f = xlsxWriter().workbook_add_format(m_book);
-        if (!cell.numberFormat.isEmpty())
-            xlsxWriter().format_set_num_format(f, cell.numberFormat.toUtf8().constData());
-        if (cell.background.isValid()) {
-            xlsxWriter().format_set_pattern(f, LXW_PATTERN_SOLID);
-            xlsxWriter().format_set_bg_color(f, rgb(cell.background));
-        }
-        if (s.borders) {
-            xlsxWriter().format_set_border(f, LXW_BORDER_THIN);
-            xlsxWriter().format_set_border_color(f, rgb(s.borderColor));
-        }
-        m_formats.insert(key, f);
-        return f;
-    }
-
-    void cell(lxw_worksheet *ws, lxw_row_t r, lxw_col_t c, const TXlsxSheet::Cell &cell, const TXlsxSheet &s)
-    {
-        lxw_format *f = format(cell, s);
-        if (cell.value.isNumber())
-            xlsxWriter().worksheet_write_number(ws, r, c, cell.value.toDouble(), f);
-        else if (cell.value.isText() && !cell.value.text().isEmpty())
-            xlsxWriter().worksheet_write_string(ws, r, c, cell.value.text().toUtf8().constData(), f);
-        else
-            xlsxWriter().worksheet_write_blank(ws, r, c, f);
-    }
-
-    lxw_workbook *m_book = nullptr;
-    QHash<QString, lxw_format *> m_formats;
-};
+    for (int c = 0; c < cols; ++c)
+        out.columns << XlsxJob::Column{quint16(c), quint16(c), columnWidth(s.rows, c)};
+    job.sheets << out;
+}
 
 } // namespace
 
@@ -261,12 +220,10 @@ void TXlsxWorkbook::addSheet(TXlsxSheet sheet)
 
 void TXlsxWorkbook::save(const QString &path) const
 {
-    writeFileSafely(path, [this](const QString &temporary) {
-        Writer w(temporary);
-        for (const TXlsxSheet &s : m_sheets)
-            w.sheet(s);
-        w.close();
-    });
+    XlsxJob job;
+    for (const TXlsxSheet &s : m_sheets)
+        describeSheet(job, s);
+    writeFileSafely(path, [&job](const QString &temporary) { writeXlsx(job, temporary); });
 }
 
 } // namespace veltaro
