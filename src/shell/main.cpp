@@ -52,6 +52,9 @@ int main(int argc, char *argv[])
                 QTimer::singleShot(0, main.get(), &QWidget::close);
             });
         }
+        // A plan left open by a program that ended without closing it comes first.
+        if (!qEnvironmentVariableIsSet("VELTARO_STARTUP_TIMING"))
+            main->OfferRecovery();
         main->show();
         code = app.exec();
         // The file commands tell the window when a plan closes: a plan still open (the event

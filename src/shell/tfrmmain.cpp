@@ -1,4 +1,5 @@
 #include "tfrmmain.h"
+
 #include "thelpviewer.h"
 #include "folders.h"
 #include "imagelist.h"
@@ -18,6 +19,7 @@
 #include "ttablesmgr.h"
 #include "utils.h"
 #include "windowhelpers.h"
+#include "workcopy.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,6 +31,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrinterInfo>
@@ -1168,6 +1171,36 @@ void TfrmMain::closeEvent(QCloseEvent *event)
         runGuarded(*m_ctx.messages, [&] { m_file->ClosePlan(); });
     m_updateChecker->RunInstaller();
     event->accept();
+}
+
+bool TfrmMain::OfferRecovery()
+{
+    const QList<WorkCopy> copies = findAbandonedWorkCopies(GetTempFolder());
+    if (copies.isEmpty())
+        return false;
+    m_app.CloseSplash();
+    for (const WorkCopy &copy : copies) {
+        const QString name = !copy.planPath.isEmpty() ? QFileInfo(copy.planPath).fileName()
+                             : !copy.planName.isEmpty() ? copy.planName
+                                                        : QStringLiteral("sin nombre");
+        const QString when = QLocale().toString(copy.changed, QStringLiteral("dd/MM/yyyy HH:mm"));
+        if (m_ctx.messages->AskYesNo(
+                QStringLiteral("Recuperar plan"),
+                QStringLiteral("Se ha encontrado una copia de trabajo del plan «%1» con cambios sin guardar.").arg(name),
+                QStringLiteral("El programa terminó sin cerrar el plan (%1). ¿Desea recuperar los cambios? "
+                               "Si responde No, la copia de trabajo se descartará.")
+                    .arg(when))) {
+            if (m_file->RecoverWorkCopy(copy)) {
+                m_startupFile.clear();
+                m_startNew = false;
+                showWelcomeAtStart = false;
+                return true;
+            }
+        } else {
+            discardWorkCopy(copy);
+        }
+    }
+    return false;
 }
 
 void TfrmMain::firstActivation()

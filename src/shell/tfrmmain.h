@@ -51,6 +51,10 @@ public:
     void setStartupFile(const QString &path) { m_startupFile = path; }
     // Start with a new plan from the template (the command line's "--nuevo").
     void setStartWithNewPlan(bool on) { m_startNew = on; }
+    // Offers the working copies that programs ended without closing left with changes not
+    // saved (newest first); the first one accepted is opened instead of the plan the program
+    // would start with, the ones declined are discarded. True when a plan was recovered.
+    bool OfferRecovery();
 
     // IStatusDisplay
     void SetReady() override;

@@ -271,8 +271,9 @@ void DataRules::attachCompanyChecks()
         {"SSEmpresa", QStringLiteral("La Seguridad Social a cargo de la empresa")},
         {"GastosFinancieros", QStringLiteral("El tipo de los gastos financieros")},
     };
-    for (const auto &[name, what] : rates) {
-        e.field(s(name)).onValidate.add([this, what](Field &, const QVariant &v) {
+    for (const auto &rate : rates) {
+        const QString what = rate.second;
+        e.field(s(rate.first)).onValidate.add([this, what](Field &, const QVariant &v) {
             if (!v.isNull() && v.toDouble() < 0)
                 refuse(QStringLiteral("%1 no puede ser negativo.").arg(what));
         });

@@ -1,6 +1,7 @@
 #include "planarchive.h"
 
 #include "errors.h"
+#include "savefaults.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -106,7 +107,7 @@ void PlanArchive::writeArchive(const QString &archivePath, const QString &source
         // With a data descriptor the encryption header's check byte would have to come from the
         // file time; other zip readers then reject the password. Without it, it is the CRC's.
         zip.setDataDescriptorWritingEnabled(false);
-        if (!zip.open(QuaZip::mdCreate))
+        if (saveStepFails(SaveStep::CreateTemporary) || !zip.open(QuaZip::mdCreate))
             fail(QStringLiteral("no se puede crear el archivo."));
         QuaZipFile out(&zip);
         QuaZipNewInfo info(entryName, sourcePath);
@@ -125,7 +126,7 @@ void PlanArchive::writeArchive(const QString &archivePath, const QString &source
             }
             if (n == 0)
                 break;
-            if (out.write(buffer, n) != n) {
+            if (saveStepFails(SaveStep::Write) || out.write(buffer, n) != n) {
                 ok = false;
                 break;
             }
@@ -137,7 +138,7 @@ void PlanArchive::writeArchive(const QString &archivePath, const QString &source
         if (!ok)
             fail(QStringLiteral("el disco está lleno o no se puede escribir en la carpeta."));
     }
-    if (!syncFile(archivePath))
+    if (saveStepFails(SaveStep::Flush) || !syncFile(archivePath))
         fail(QStringLiteral("no se pudo asegurar la escritura en el disco."));
 }
 

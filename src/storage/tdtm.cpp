@@ -380,10 +380,12 @@ bool Tdtm::Connect(const QString &path)
 {
     Disconnect();
     database().open(path);
-    // The working database is a private copy that is thrown away after a crash: every change
-    // it holds reaches the plan file only through a save. It need not wait for the disk on
-    // every post, nor keep its rollback journal in a file.
-    database().exec(QStringLiteral("PRAGMA synchronous=OFF; PRAGMA journal_mode=MEMORY"));
+    // The working database is a private copy: every change reaches the plan file only through a
+    // save, and after a crash the copy is offered back. It need not wait for the disk on every
+    // post (a power cut may lose the last changes, never the plan file), but its rollback
+    // journal is a file, so that a program killed in the middle of a commit leaves a copy that
+    // opens with that commit undone.
+    database().exec(QStringLiteral("PRAGMA synchronous=OFF; PRAGMA journal_mode=TRUNCATE"));
     try {
         if (!checkAndUpgrade()) {
             database().close();

@@ -2,7 +2,9 @@
 
 #include "folders.h"
 #include "planarchive.h"
+#include "savefaults.h"
 #include "utils.h"
+#include "workcopy.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -63,10 +65,14 @@ void removeAllWorkFolders()
 TfrmFile::TfrmFile(Tdtm &dtm, IFileUi &ui, QString password)
     : m_dtm(dtm), m_ui(ui), m_password(std::move(password))
 {
+    // The working copy's note follows the modified flag, so that a copy left by a crash is
+    // offered back only when it holds something not saved.
+    m_modifiedConnection = QObject::connect(&m_dtm, &Tdtm::modifiedChanged, [this] { writeNote(); });
 }
 
 TfrmFile::~TfrmFile()
 {
+    QObject::disconnect(m_modifiedConnection);
     try {
         ClosePlan();
     } catch (...) {
@@ -85,6 +91,26 @@ QString TfrmFile::templatePath() const
         return m_templatePath;
     const QString found = FindProgramFile(QStringLiteral("Defecto.dat"));
     return found.isEmpty() ? QDir(GetProgramFolder()).filePath(QStringLiteral("Defecto.dat")) : found;
+}
+
+QString TfrmFile::makeWorkFolder()
+{
+    removeWorkFolder();
+    m_workDir = std::make_unique<QTemporaryDir>(GetTempFolder() + QStringLiteral("/veltaro-XXXXXX"));
+    if (!m_workDir->isValid())
+        throw FileError(QStringLiteral("No se puede crear la carpeta de trabajo en %1.").arg(GetTempFolder()));
+    QFile::setPermissions(m_workDir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    liveWorkFolders().insert(m_workDir->path());
+    return m_workDir->path();
+}
+
+void TfrmFile::writeNote()
+{
+    if (!m_workDir || !m_isOpen)
+        return;
+    const PlanTable &empresa = *m_dtm.tblEmpresa;
+    const QString company = empresa.isOpen() && !empresa.isEmpty() ? empresa.field(QStringLiteral("Nombre")).asString() : QString();
+    writeWorkCopyNote(m_workDir->path(), m_fileName, company, m_dtm.Modified());
 }
 
 void TfrmFile::removeWorkFolder()
@@ -106,13 +132,7 @@ bool TfrmFile::OpenPlan(const QString &path)
         m_ui.setStatus(QStringLiteral("Abriendo plan..."), 25);
         m_extractedName.clear();
 
-        removeWorkFolder();
-        m_workDir = std::make_unique<QTemporaryDir>(GetTempFolder() + QStringLiteral("/veltaro-XXXXXX"));
-        if (!m_workDir->isValid())
-            throw FileError(QStringLiteral("No se puede crear la carpeta de trabajo en %1.").arg(GetTempFolder()));
-        QFile::setPermissions(m_workDir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        liveWorkFolders().insert(m_workDir->path());
-        const QString work = QDir(m_workDir->path()).filePath(workFileStamp() + QStringLiteral(".mdb"));
+        const QString work = QDir(makeWorkFolder()).filePath(workFileStamp() + QStringLiteral(".mdb"));
 
         m_extractedName = PlanArchive::extractDatabase(path, m_password, work);
         m_ui.setProgress(50);
@@ -158,6 +178,7 @@ bool TfrmFile::OpenPlan(const QString &path)
             createTables();
         m_ui.takeOverPlan();
         m_dtm.SetModified(false);
+        writeNote();
         m_ui.ready();
         m_ui.addRecentDocument(path);
         return true;
@@ -169,6 +190,58 @@ bool TfrmFile::OpenPlan(const QString &path)
         m_dtm.messages().ErrorBox(QStringLiteral("Error al abrir el plan:"), QString::fromLocal8Bit(e.what()));
     }
     // Nothing of a failed opening stays behind.
+    m_isOpen = false;
+    if (freeTables && m_dtm.isConnected())
+        freeTables();
+    m_dtm.Disconnect();
+    removeWorkFolder();
+    m_fileName.clear();
+    return false;
+}
+
+bool TfrmFile::RecoverWorkCopy(const WorkCopy &copy)
+{
+    m_ui.processEvents();
+    BusyGuard busy(m_ui);
+    try {
+        if (m_dtm.isConnected())
+            ClosePlan();
+        m_ui.setStatus(QStringLiteral("Recuperando plan..."), 25);
+        m_extractedName = QFileInfo(copy.database).fileName();
+        const QString work = QDir(makeWorkFolder()).filePath(m_extractedName);
+        // The database moves with its journal, so that a change being written when the program
+        // ended is rolled back when it opens.
+        for (const QString &suffix : {QString(), QStringLiteral("-journal")}) {
+            const QString from = copy.database + suffix;
+            if (QFileInfo::exists(from) && !renameFile(from, work + suffix) && !QFile::copy(from, work + suffix))
+                throw FileError(QStringLiteral("No se puede leer la copia de trabajo %1.").arg(from));
+        }
+        if (PlanArchive::contentOf(work) != PlanArchive::Content::SQLite)
+            throw FileError(QStringLiteral("La copia de trabajo está dañada."));
+        m_workFileName = work;
+        if (!m_dtm.Connect(m_workFileName))
+            throw FileError(QStringLiteral("La copia de trabajo no se puede abrir."));
+        m_ui.setProgress(75);
+        // A plan whose file went away since is recovered as a plan without a name.
+        m_fileName = copy.planPath.isEmpty() || !QFileInfo(QFileInfo(copy.planPath).absolutePath()).isDir() ? QString() : copy.planPath;
+        m_filledYear = false;
+        m_isOpen = true;
+        if (createTables)
+            createTables();
+        m_ui.takeOverPlan();
+        // What was recovered is not in the plan file yet.
+        m_dtm.SetModified(true);
+        writeNote();
+        discardWorkCopy(copy);
+        m_ui.ready();
+        return true;
+    } catch (const Error &e) {
+        m_ui.setStatusText(QStringLiteral("Error al recuperar el plan: ") + e.message());
+        m_dtm.messages().ErrorBox(QStringLiteral("Error al recuperar el plan:"), e.message());
+    } catch (const std::exception &e) {
+        m_ui.setStatusText(QStringLiteral("Error al recuperar el plan: ") + QString::fromLocal8Bit(e.what()));
+        m_dtm.messages().ErrorBox(QStringLiteral("Error al recuperar el plan:"), QString::fromLocal8Bit(e.what()));
+    }
     m_isOpen = false;
     if (freeTables && m_dtm.isConnected())
         freeTables();
@@ -219,6 +292,7 @@ bool TfrmFile::SavePlan()
     m_ui.setProgress(75);
     m_dtm.execSql(QStringLiteral("UPDATE \"Versión\" SET \"Programa\" = ?"), {GetProgramVersion()});
     m_dtm.SetModified(false);
+    writeNote();
     m_ui.setProgress(100);
     m_ui.setStatusText(QStringLiteral("Plan guardado"));
     return true;
@@ -239,17 +313,17 @@ void TfrmFile::writeSafely(const QString &target)
     const bool hadBak = QFileInfo::exists(bak);
     const bool hadTarget = QFileInfo::exists(target);
     QFile::remove(bakOld);
-    if (hadBak && !renameFile(bak, bakOld)) {
+    if (hadBak && (saveStepFails(SaveStep::RenameBackup) || !renameFile(bak, bakOld))) {
         QFile::remove(tmp);
         throw FileError(QStringLiteral("No se pudo guardar el plan en %1: no se puede renombrar la copia de seguridad.").arg(target));
     }
-    if (hadTarget && !renameFile(target, bak)) {
+    if (hadTarget && (saveStepFails(SaveStep::RenameBackup) || !renameFile(target, bak))) {
         if (hadBak)
             renameFile(bakOld, bak);
         QFile::remove(tmp);
         throw FileError(QStringLiteral("No se pudo guardar el plan en %1: no se puede crear la copia de seguridad.").arg(target));
     }
-    if (!renameFile(tmp, target)) {
+    if (saveStepFails(SaveStep::RenameIntoPlace) || !renameFile(tmp, target)) {
         if (hadTarget)
             renameFile(bak, target);
         if (hadBak)

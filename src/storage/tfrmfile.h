@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tdtm.h"
+#include "workcopy.h"
 
 #include <QString>
 
@@ -36,7 +37,8 @@ public:
 
 // The plan file commands: open a plan file into a working database, save it back with a backup,
 // start a new plan from the template, close. The working database lives in a private folder
-// (mode 0700) that exists only while the plan is open.
+// (mode 0700) that exists only while the plan is open, with a note of whose it is (see
+// workcopy.h), so that a copy left behind by a crash can be recovered.
 class TfrmFile
 {
 public:
@@ -56,6 +58,10 @@ public:
     // A new plan from the template "Defecto.dat"; it has no name until saved.
     bool NewPlan();
     void ClosePlan();
+    // Opens the working copy a program left behind (see findAbandonedWorkCopies) as the plan it
+    // came from, marked modified; the copy's folder is removed. False, after an error box,
+    // when the copy cannot be opened.
+    bool RecoverWorkCopy(const WorkCopy &copy);
     // The file name without folders, cut before its first ".".
     QString GetPlanName() const;
 
@@ -75,7 +81,9 @@ public:
     static QString workFileStamp();
 
 private:
+    QString makeWorkFolder();
     void removeWorkFolder();
+    void writeNote();
     void writeSafely(const QString &target);
 
     Tdtm &m_dtm;
@@ -88,6 +96,7 @@ private:
     bool m_isOpen = false;
     bool m_filledYear = false;
     std::unique_ptr<QTemporaryDir> m_workDir;
+    QMetaObject::Connection m_modifiedConnection;
 };
 
 // Removes every working folder still present (for exit paths that skip normal shut-down).

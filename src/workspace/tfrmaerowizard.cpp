@@ -1,4 +1,5 @@
 #include "tfrmaerowizard.h"
+#include "tglowlabel.h"
 #include "tmessageline.h"
 
 #include <QFrame>
@@ -71,7 +72,7 @@ TfrmAeroWizard::TfrmAeroWizard(QWidget *parent) : QDialog(parent)
     auto *top = new QWidget(this);
     top->setObjectName(QStringLiteral("TitleBand"));
     auto *topLay = new QHBoxLayout(top);
-    topLay->setContentsMargins(6, 6, 12, 2);
+    topLay->setContentsMargins(6, 2, 8, 0);
     topLay->setSpacing(6);
     m_back = new QToolButton(top);
     m_back->setObjectName(QStringLiteral("BackButton"));
@@ -82,8 +83,12 @@ TfrmAeroWizard::TfrmAeroWizard(QWidget *parent) : QDialog(parent)
     m_back->setStatusTip(QStringLiteral("Vuelve a la página anterior"));
     m_back->setFocusPolicy(Qt::NoFocus);
     m_back->setEnabled(false);
-    m_title = new QLabel(QStringLiteral("Título del asistente"), top);
+    // The glowing title: on a window without a see-through frame the glow is the room kept
+    // around the text, so the band's margins leave that room out.
+    m_title = new TGlowLabel(QStringLiteral("Título del asistente"), top);
     m_title->setObjectName(QStringLiteral("TitleLabel"));
+    m_title->setGlowSize(4);
+    m_title->setGlow(true);
     QFont tf = m_title->font();
     tf.setPointSizeF(tf.pointSizeF() * 1.15);
     m_title->setFont(tf);

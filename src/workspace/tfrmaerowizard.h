@@ -10,6 +10,7 @@ class QToolButton;
 
 namespace veltaro {
 
+class TGlowLabel;
 class TMessageLine;
 
 // The general wizard window: a sequence of pages, one on show at a time, with the active
@@ -85,7 +86,7 @@ protected:
     static void focusFirstControl(QWidget *page);
 
 private:
-    QLabel *m_title;
+    TGlowLabel *m_title;
     QToolButton *m_back;
     QLabel *m_leftImage;
     QLabel *m_titleLine;

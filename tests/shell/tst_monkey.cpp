@@ -1,0 +1,228 @@
+// A monkey at the keyboard: thousands of random actions on the sample plan — nodes of the tree,
+// grid cells edited with random input (through the cell editors and straight into the model),
+// rows inserted and deleted, questions answered at random, tabs switched, dialogs opened and
+// cancelled. Nothing may crash or throw, and the plan must still save, open and calculate.
+//
+// VELTARO_MONKEY_SEED and VELTARO_MONKEY_ACTIONS change the run (the seed is printed, so a
+// failing run can be repeated).
+
+#include "mainfixture.h"
+#include "tresulttable.h"
+#include "ttablesmgr.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QMenu>
+#include <QRandomGenerator>
+#include <QTabBar>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+using namespace veltaro;
+using namespace veltaro::test;
+
+namespace {
+
+QString samplePlan()
+{
+    return QDir(qEnvironmentVariable("VELTARO_TEST_BIN")).filePath(QStringLiteral("../share/veltaro/Qvo Moda.vtx"));
+}
+
+template <typename T>
+QList<T *> visibleChildren(QWidget *root)
+{
+    QList<T *> out;
+    if (!root)
+        return out;
+    for (T *w : root->findChildren<T *>())
+        if (w->isVisible() && w->isEnabled())
+            out << w;
+    return out;
+}
+
+// What a user might type into any cell.
+QString randomText(QRandomGenerator &random)
+{
+    static const QStringList pool = {
+        QStringLiteral("0"), QStringLiteral("-1"), QStringLiteral("1"), QStringLiteral("12"), QStringLiteral("1500"),
+        QStringLiteral("1,5"), QStringLiteral("1.234,56"), QStringLiteral("-0,0001"), QStringLiteral("99999999999999999999"),
+        QStringLiteral("2147483648"), QStringLiteral("-2147483649"), QStringLiteral("1e308"), QStringLiteral("nan"),
+        QStringLiteral("inf"), QStringLiteral(""), QStringLiteral(" "), QStringLiteral("abc"), QStringLiteral("ñandú Ñ €"),
+        QStringLiteral("12/2027"), QStringLiteral("31/02/2027"), QStringLiteral("'; DROP TABLE Empresa; --"),
+        QStringLiteral("%1%2%n"), QStringLiteral("<b>negrita</b>"), QString(300, QLatin1Char('x')), QStringLiteral("9999 %"),
+    };
+    if (random.bounded(4) == 0)
+        return QString::number(qint64(random.generate64() >> random.bounded(64)) * (random.bounded(2) ? 1 : -1));
+    return pool.at(random.bounded(int(pool.size())));
+}
+
+} // namespace
+
+class TestMonkey : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void randomActions();
+};
+
+void TestMonkey::randomActions()
+{
+    const quint32 seed = qEnvironmentVariableIsSet("VELTARO_MONKEY_SEED") ? qEnvironmentVariable("VELTARO_MONKEY_SEED").toUInt()
+                                                                          : 20261214u;
+    const int actions = qEnvironmentVariableIsSet("VELTARO_MONKEY_ACTIONS") ? qEnvironmentVariableIntValue("VELTARO_MONKEY_ACTIONS")
+                                                                            : 2500;
+    qInfo("monkey: seed %u, %d actions", seed, actions);
+    QRandomGenerator random(seed);
+
+    MainFixture f;
+    const QString plan = f.dir.filePath(QStringLiteral("Mono.vtx"));
+    QVERIFY(QFile::copy(samplePlan(), plan));
+    QFile::setPermissions(plan, QFile::ReadOwner | QFile::WriteOwner);
+    f.main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.main.get()));
+    f.main->OpenRecent(plan);
+    QVERIFY(f.file->IsOpen());
+
+    // Dialogs and menus the monkey opens are cancelled as soon as they show.
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->reject();
+            else
+                modal->close();
+        }
+    });
+    closer.start();
+
+    QList<QTreeWidgetItem *> nodes;
+    for (QTreeWidgetItemIterator it(f.main->treeView()); *it; ++it) {
+        TNodeInfo *record = TLeftPanel::recordOf(*it);
+        if (record && record->isSelectable() && record->Kind != NodeKind::Link)
+            nodes << *it;
+    }
+    QVERIFY(!nodes.isEmpty());
+    QList<QAction *> dialogs;
+    for (const char *name : {"actOptions", "actAbout", "actWelcome", "actCheckUpdate", "actProperties", "actPreview",
+                             "actPDF", "actWord", "actPowerPoint", "actCopy", "actPaste", "actHelp", "actChapters", "actFind"})
+        if (auto *a = f.main->findChild<QAction *>(QString::fromLatin1(name)))
+            dialogs << a;
+
+    QStringList log;
+    int edits = 0, refusals = 0;
+    for (int i = 0; i < actions; ++i) {
+        f.rec.answer = random.bounded(2) ? Answer::Yes : Answer::No;
+        QWidget *panel = f.main->CurrentPanel();
+        const int roll = int(random.bounded(100));
+        QString what;
+        try {
+            if (roll < 15 || !panel) {
+                QTreeWidgetItem *node = nodes.at(random.bounded(int(nodes.size())));
+                what = QStringLiteral("nodo «%1»").arg(node->text(0));
+                f.main->treeView()->setCurrentItem(node);
+            } else if (roll < 70) {
+                const QList<QTableView *> grids = visibleChildren<QTableView>(panel);
+                if (grids.isEmpty())
+                    continue;
+                QTableView *grid = grids.at(random.bounded(int(grids.size())));
+                QAbstractItemModel *model = grid->model();
+                if (!model || model->rowCount() == 0 || model->columnCount() == 0)
+                    continue;
+                const QModelIndex index = model->index(random.bounded(model->rowCount()), random.bounded(model->columnCount()));
+                if (!(model->flags(index) & Qt::ItemIsEditable))
+                    continue;
+                const QString text = randomText(random);
+                what = QStringLiteral("celda %1,%2 de %3 ← «%4»").arg(index.row()).arg(index.column()).arg(grid->objectName(), text.left(40));
+                grid->setFocus();
+                grid->setCurrentIndex(index);
+                const int helpBefore = int(f.rec.helpBar.size());
+                if (random.bounded(2)) {
+                    // As typed: the cell's own editor, then Enter (or Escape now and then).
+                    grid->edit(index);
+                    if (QWidget *editor = QApplication::focusWidget()) {
+                        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+                        QTest::keyClicks(editor, text);
+                        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : editor,
+                                        random.bounded(8) ? Qt::Key_Return : Qt::Key_Escape);
+                    }
+                } else {
+                    model->setData(index, text, Qt::EditRole);
+                }
+                ++edits;
+                refusals += int(f.rec.helpBar.size()) - helpBefore;
+            } else if (roll < 78) {
+                const QList<QTableView *> grids = visibleChildren<QTableView>(panel);
+                if (grids.isEmpty())
+                    continue;
+                QTableView *grid = grids.at(random.bounded(int(grids.size())));
+                const bool insert = random.bounded(3) != 0;
+                what = QStringLiteral("%1 en %2").arg(insert ? QStringLiteral("insertar") : QStringLiteral("borrar"), grid->objectName());
+                grid->setFocus();
+                if (insert)
+                    QTest::keyClick(grid, Qt::Key_Insert);
+                else
+                    QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+            } else if (roll < 88) {
+                const QList<QTabBar *> bars = visibleChildren<QTabBar>(panel);
+                if (bars.isEmpty() || bars.first()->count() == 0)
+                    continue;
+                QTabBar *bar = bars.at(random.bounded(int(bars.size())));
+                const int tab = random.bounded(bar->count());
+                what = QStringLiteral("pestaña %1 «%2»").arg(tab).arg(bar->tabText(tab));
+                bar->setCurrentIndex(tab);
+            } else if (roll < 93) {
+                if (dialogs.isEmpty())
+                    continue;
+                QAction *a = dialogs.at(random.bounded(int(dialogs.size())));
+                what = QStringLiteral("orden %1").arg(a->objectName());
+                if (a->isEnabled())
+                    a->trigger();
+            } else {
+                what = QStringLiteral("Escape");
+                if (QWidget *w = QApplication::focusWidget())
+                    QTest::keyClick(w, Qt::Key_Escape);
+            }
+            QCoreApplication::processEvents();
+        } catch (const std::exception &e) {
+            log << what;
+            QFAIL(qPrintable(QStringLiteral("excepción tras %1 acciones (semilla %2): %3\nÚltimas acciones:\n%4")
+                                 .arg(i)
+                                 .arg(seed)
+                                 .arg(QString::fromLocal8Bit(e.what()), log.mid(std::max(0, int(log.size()) - 20)).join(QLatin1Char('\n')))));
+        }
+        log << what;
+    }
+    closer.stop();
+    qInfo("monkey: %d cell edits, %d refused with a message in the help bar", edits, refusals);
+
+    // Whatever the monkey did, the plan still saves, opens and calculates every table.
+    // An edit the monkey left half done (and refused) is abandoned as the user would.
+    for (PlanTable *t : f.dtm->tables())
+        if (t->isEditing())
+            t->cancel();
+    QVERIFY(f.main->actSaveExecute());
+    f.main->actCloseExecute();
+    QVERIFY(!f.file->IsOpen());
+    f.rec.reset();
+    f.main->OpenRecent(plan);
+    QVERIFY2(f.file->IsOpen(), qPrintable(f.rec.boxes.isEmpty() ? QString() : f.rec.boxes.first().detail));
+    TTablesMgr &mgr = *f.main->tablesManager();
+    for (int k = 0; k < mgr.TableCount(); ++k) {
+        TResultTable *t = mgr.GetTableAt(k);
+        if (!t)
+            continue;
+        mgr.EnsureCalculated(*t);
+        QVERIFY(t->RowCount() >= 0);
+    }
+}
+
+QTEST_MAIN(TestMonkey)
+#include "tst_monkey.moc"
