@@ -16,6 +16,7 @@ packages=(
   libreoffice-writer-nogui libreoffice-impress-nogui
   fonts-liberation
   xvfb xauth
+  clang libclang-rt-14-dev
 )
 
 missing=()
