@@ -71,7 +71,6 @@ constexpr int MaxDepth = 16;
 constexpr double MaxLength = 100000;
 constexpr qint64 MaxInt = 1000000;
 constexpr double MaxPictureSide = 20000;
-constexpr int MaxTableColumns = 1000;
 // Deflated bytes: worth it from this length; never more than this once inflated, nor more than
 // deflate can give from what is stored (about 1 032 to 1).
 constexpr qsizetype DeflateFrom = 1024;
@@ -916,8 +915,10 @@ private:
         const quint32 ref = in.u32();
         const quint32 rows = in.u32();
         const quint32 cols = in.u32();
-        // Every cell takes at least one byte: a grid larger than what is left is damage.
-        if (rows == 0 || cols == 0 || cols > MaxTableColumns || quint64(rows) * cols > quint64(in.left()))
+        // Every cell takes at least one byte: a grid larger than what is left is damage. There is
+        // no other limit on the columns: a table pasted from elsewhere may be as wide as the text
+        // engine allows, and what was written must read back.
+        if (rows == 0 || cols == 0 || cols > quint32(std::numeric_limits<int>::max()) || quint64(rows) * cols > quint64(in.left()))
             throw Damaged{};
         QTextTableFormat tf = rebuilt(format(ref), QTextFormat::FrameFormat, QTextFormat::TableObject).toTableFormat();
         tf.setColumns(int(cols));

@@ -204,6 +204,8 @@ private Q_SLOTS:
     void htmlIsReadAsHtml();
     void htmlLinkedItemsBecomeLinked();
     void htmlNeverReadsFiles();
+    void whatWasReadIsWrittenAndReadBack_data();
+    void whatWasReadIsWrittenAndReadBack();
     void unreadableValues_data();
     void unreadableValues();
     void everyTruncationIsSafe();
@@ -351,6 +353,29 @@ QByteArray deflated(const QByteArray &plain)
 }
 
 } // namespace
+
+// Whatever a chapter holds after reading (pasted HTML included) is saved in a form that reads
+// back: a table wider than a thousand columns used to be written and then refused as damaged,
+// losing the chapter (found by the fuzz target).
+void TestDocumentFormat::whatWasReadIsWrittenAndReadBack_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::newRow("1500 columns") << QStringLiteral("<table><tr><td colspan=1500>x</td></tr></table>");
+    QTest::newRow("ragged wide table")
+        << QStringLiteral("<table border=0><tr><td>Ventas</td><td colspan=4201>1.500 €</td></tr><tr><td>Total</td></tr></table>");
+}
+
+void TestDocumentFormat::whatWasReadIsWrittenAndReadBack()
+{
+    QFETCH(QString, html);
+    QTextDocument doc;
+    QVERIFY(readDocument(html.toUtf8(), doc).ok());
+    const QByteArray stored = writeDocument(doc);
+    QTextDocument again;
+    const DocumentReadResult result = readDocument(stored, again);
+    QVERIFY2(result.ok(), qPrintable(result.message));
+    QCOMPARE(writeDocument(again), stored);
+}
 
 void TestDocumentFormat::unreadableValues_data()
 {
