@@ -103,13 +103,18 @@ void TestMonkey::randomActions()
     });
     closer.start();
 
-    QList<QTreeWidgetItem *> nodes;
-    for (QTreeWidgetItemIterator it(f.main->treeView()); *it; ++it) {
-        TNodeInfo *record = TLeftPanel::recordOf(*it);
-        if (record && record->isSelectable() && record->Kind != NodeKind::Link)
-            nodes << *it;
-    }
-    QVERIFY(!nodes.isEmpty());
+    // The tree is rebuilt when products, channels or chapters come and go: its nodes are
+    // looked up afresh every time.
+    auto selectableNodes = [&f] {
+        QList<QTreeWidgetItem *> nodes;
+        for (QTreeWidgetItemIterator it(f.main->treeView()); *it; ++it) {
+            TNodeInfo *record = TLeftPanel::recordOf(*it);
+            if (record && record->isSelectable() && record->Kind != NodeKind::Link)
+                nodes << *it;
+        }
+        return nodes;
+    };
+    QVERIFY(!selectableNodes().isEmpty());
     QList<QAction *> dialogs;
     for (const char *name : {"actOptions", "actAbout", "actWelcome", "actCheckUpdate", "actProperties", "actPreview",
                              "actPDF", "actWord", "actPowerPoint", "actCopy", "actPaste", "actHelp", "actChapters", "actFind"})
@@ -125,6 +130,7 @@ void TestMonkey::randomActions()
         QString what;
         try {
             if (roll < 15 || !panel) {
+                const QList<QTreeWidgetItem *> nodes = selectableNodes();
                 QTreeWidgetItem *node = nodes.at(random.bounded(int(nodes.size())));
                 what = QStringLiteral("nodo «%1»").arg(node->text(0));
                 f.main->treeView()->setCurrentItem(node);
