@@ -29,6 +29,10 @@ public:
     const PlanSettings &settings() const { return m_settings; }
     // Replaces the settings (tests that vary one setting without touching the plan).
     void setSettings(const PlanSettings &settings) { m_settings = settings; }
+    // A scenario's changes to the figures (none for the plan itself); kept across
+    // recalculations.
+    const ScenarioAdjustments &adjustments() const { return m_adjustments; }
+    void setAdjustments(const ScenarioAdjustments &adjustments) { m_adjustments = adjustments; }
     int years() const { return m_settings.years; }
     int months() const { return m_settings.months(); }
     PlanCalendar calendar() const { return m_settings.calendar(); }
@@ -45,6 +49,7 @@ private:
     Tdtm &m_dtm;
     Country m_country;
     PlanSettings m_settings;
+    ScenarioAdjustments m_adjustments;
 };
 
 } // namespace veltaro

@@ -46,4 +46,19 @@ struct PlanSettings
     static Dimension dimensionOf(const QString &preciosPor);
 };
 
+// What a scenario changes in the plan's figures, never in its stored data, in percent of the
+// figure as entered: 0 everywhere is the plan itself. Units sold and purchase costs change
+// every sales line in every month, sale prices every year's price, and staff and expenses
+// every salary and every expense amount (contributions, withholdings and VAT follow them).
+struct ScenarioAdjustments
+{
+    double units = 0;
+    double prices = 0;
+    double costs = 0;
+    double staffAndExpenses = 0;
+
+    bool isNone() const { return units == 0 && prices == 0 && costs == 0 && staffAndExpenses == 0; }
+    bool operator==(const ScenarioAdjustments &) const = default;
+};
+
 } // namespace veltaro

@@ -125,6 +125,9 @@ void TCalcGastos::addExpense(const TQuery &q)
     const Percent vatRate(q.asDouble(IVA));
     const int horizon = months();
     Money amount = q.asMoney(Importe);
+    // A scenario changes the expense as entered; its growth and VAT follow.
+    if (const double change = context().adjustments().staffAndExpenses; change != 0)
+        amount += amount.percentOf(Percent(change));
 
     for (int i = start; i <= horizon; ++i) {
         const int k = i - start + 1;

@@ -84,18 +84,25 @@ void TCalcPersonal::Calculate()
     m_evolution.clear();
 }
 
+// An amount of the plan as a scenario sees it.
+Money TCalcPersonal::adjusted(Money amount) const
+{
+    const double change = context().adjustments().staffAndExpenses;
+    return change == 0 ? amount : amount + amount.percentOf(Percent(change));
+}
+
 TCalcPersonal::StaffRow TCalcPersonal::readRow(const TQuery &q) const
 {
     StaffRow row;
     row.department = q.asInt(IdDepartamento);
     row.position = q.asInt(IdPosicion);
     row.year = int(q.asInt(Ano));
-    row.salary = q.asMoney(SueldoBruto);
+    row.salary = adjusted(q.asMoney(SueldoBruto));
     for (int k = 0; k < 12; ++k)
         row.headcounts[size_t(k)] = q.asInt(Mes1 + k);
     if (context().country() == Country::MX) {
-        row.ssAmount = Money::fromDouble(q.asDouble(SSEmpresa));
-        row.irpfAmount = Money::fromDouble(q.asDouble(IRPF));
+        row.ssAmount = adjusted(Money::fromDouble(q.asDouble(SSEmpresa)));
+        row.irpfAmount = adjusted(Money::fromDouble(q.asDouble(IRPF)));
     } else {
         row.ssRate = q.isNull(SSEmpresa) ? settings().ssEmpresa : q.asDouble(SSEmpresa);
         row.irpfRate = q.isNull(IRPF) ? settings().irpf : q.asDouble(IRPF);

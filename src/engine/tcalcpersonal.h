@@ -37,6 +37,7 @@ public:
 private:
     struct StaffRow;
     StaffRow readRow(const TQuery &q) const;
+    Money adjusted(Money amount) const;
     void projectRow(StaffRow &row);
     void addRow(const StaffRow &row);
 

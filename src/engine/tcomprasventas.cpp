@@ -192,19 +192,38 @@ SalesData readSalesData(Database &db, const PlanSettings &settings)
 class LineBuilder
 {
 public:
-    LineBuilder(const SalesData &data, const PlanSettings &settings, int slot)
-        : m_data(data), m_settings(settings), m_slot(slot) {}
+    LineBuilder(const SalesData &data, const PlanSettings &settings, const ScenarioAdjustments &adjustments, int slot)
+        : m_data(data), m_settings(settings), m_adjustments(adjustments), m_slot(slot) {}
 
     void build(TProducto &line, qint64 product, const SalesRow &sales, const PriceRow &price) const
     {
         fill(line, sales, price);
         projectUnits(line, product, sales, price);
         projectPrices(line, price);
+        adjust(line);
         projectStock(line, price);
         line.Complete();
     }
 
 private:
+    // A scenario's changes, once the plan's own units, prices and costs are projected: the
+    // stock, the purchases and every amount follow from the changed figures. The initial stock
+    // is what the plan holds, not a sale, and stays.
+    void adjust(TProducto &line) const
+    {
+        if (m_adjustments.units != 0)
+            for (Quantity &units : line.Units)
+                units = units.grownBy(m_adjustments.units);
+        const Percent prices(m_adjustments.prices);
+        const Percent costs(m_adjustments.costs);
+        for (int y = 1; y <= MaxYears; ++y) {
+            if (m_adjustments.prices != 0)
+                line.Price[size_t(y)] += line.Price[size_t(y)].percentOf(prices);
+            if (m_adjustments.costs != 0)
+                line.UnitCost[size_t(y)] += line.UnitCost[size_t(y)].percentOf(costs);
+        }
+    }
+
     // A month of a sales row: units, or an amount turned into whole units at the year-1 price.
     static Quantity unitsOf(qint64 value, const PriceRow &price)
     {
@@ -309,6 +328,7 @@ private:
 
     const SalesData &m_data;
     const PlanSettings &m_settings;
+    const ScenarioAdjustments &m_adjustments;
     int m_slot;
 };
 
@@ -333,7 +353,7 @@ void TComprasVentas::Rebuild()
     const SalesData data = readSalesData(m_context.database(), settings);
     m_soldProducts = data.products;
     const int slot = slotOf(settings.dimension);
-    const LineBuilder builder(data, settings, slot);
+    const LineBuilder builder(data, settings, m_context.adjustments(), slot);
 
     for (const SoldProduct &sold : data.products) {
         const qint64 product = sold.id;

@@ -22,7 +22,8 @@ class Tdtm;
 // lists they share and the typed figures they add up to. The tables manager owns one: it
 // creates the calculations with the tables of an opened plan (CreateCalculations),
 // recalculates everything when a view needs results after a change (Refresh) and frees them
-// with the tables (FreeCalculations).
+// with the tables (FreeCalculations). The viability analysis runs engines of its own, one per
+// scenario, with the scenario's adjustments.
 class TEngine
 {
 public:
@@ -44,6 +45,8 @@ public:
 
     // The figures of the last Refresh.
     const PlanFigures &Figures() const { return m_figures; }
+    // A scenario's changes, applied from the next Refresh on (none: the plan as entered).
+    void setAdjustments(const ScenarioAdjustments &adjustments) { m_context.setAdjustments(adjustments); }
 
     CalcContext &context() { return m_context; }
     const CalcContext &context() const { return m_context; }

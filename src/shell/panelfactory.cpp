@@ -10,6 +10,7 @@
 #include "trptsalespanel.h"
 #include "tsalespanel.h"
 #include "tworkerspanel.h"
+#include "tviabilitypanel.h"
 
 namespace veltaro {
 
@@ -28,6 +29,9 @@ std::unique_ptr<TEmptyPanel> createDataPanel(WorkspaceContext &ctx, int tag)
 
 std::unique_ptr<TEmptyPanel> createReportPanel(WorkspaceContext &ctx, const QList<int> &tables, const QString &caption)
 {
+    // The viability analysis has its scenario settings besides the usual toolbars.
+    if (tables.contains(31))
+        return std::make_unique<TViabilityPanel>(ctx, tables, caption);
     return std::make_unique<TReportPanel>(ctx, tables, caption);
 }
 

@@ -135,6 +135,7 @@ void TLeftPanel::BuildTree()
     addReportNode(fin, QStringLiteral("Amortizaciones"), {28}, 5209, 53, 19);
     addReportNode(m_informes, QStringLiteral("Valoración del Mercado"), {14}, 5207, 41, 17);
     addReportNode(m_informes, QStringLiteral("Análisis de Ratios"), {15}, 5208, 50, 18);
+    addReportNode(m_informes, QStringLiteral("Análisis de viabilidad"), {31, 32, 33, 34, 35}, 5210, 63, 18);
     addYearNodes();
 
     addChapterNodes();

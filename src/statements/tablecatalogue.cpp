@@ -38,6 +38,12 @@ QList<TableCatalogueEntry> buildCatalogue()
     list.append({15, K::Ratios, QStringLiteral("TRatios"), 0, true, false, C::Bars, B::Normal});
     list.append({28, K::LoanSchedule, QStringLiteral("TAmortizacion"), 0, true, false, C::Bars, B::Normal});
     list.append({30, K::DepreciationSchedule, QStringLiteral("TAmortInv"), 0, true, false, C::Bars, B::Normal});
+    // The viability analysis.
+    list.append({31, K::BreakEven, QStringLiteral("TUmbralRentabilidad"), 0, true, false, C::Bars, B::Normal});
+    list.append({32, K::BreakEvenChart, QStringLiteral("TPuntoEquilibrio"), 0, false, true, C::Lines, B::Normal});
+    list.append({33, K::ProjectReturn, QStringLiteral("TRentabilidadProyecto"), 0, true, false, C::Bars, B::Normal});
+    list.append({34, K::Scenarios, QStringLiteral("TEscenarios"), 0, true, false, C::Bars, B::Normal});
+    list.append({35, K::ScenarioCash, QStringLiteral("TEscenariosTesoreria"), 0, false, true, C::Lines, B::Normal});
     std::sort(list.begin(), list.end(),
               [](const TableCatalogueEntry &a, const TableCatalogueEntry &b) { return a.id < b.id; });
     return list;
@@ -120,6 +126,16 @@ QString tableCaption(int id, const PlanCalendar &cal, bool shortCaption, const Q
         return rowConcept.isEmpty() ? QStringLiteral("Cuadro de amortización del préstamo") : rowConcept;
     case TableKind::DepreciationSchedule:
         return rowConcept.isEmpty() ? QStringLiteral("Cuadro de amortización del inmovilizado") : rowConcept;
+    case TableKind::BreakEven:
+        return QStringLiteral("Umbral de rentabilidad");
+    case TableKind::BreakEvenChart:
+        return QStringLiteral("Punto de equilibrio");
+    case TableKind::ProjectReturn:
+        return QStringLiteral("Rentabilidad del proyecto");
+    case TableKind::Scenarios:
+        return QStringLiteral("Escenarios");
+    case TableKind::ScenarioCash:
+        return QStringLiteral("Tesorería por escenario");
     }
     return {};
 }

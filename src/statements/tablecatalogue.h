@@ -27,7 +27,12 @@ enum class TableKind {
     Valuation,          // TValoracion
     Ratios,             // TRatios
     LoanSchedule,       // TAmortizacion (one per loan)
-    DepreciationSchedule // TAmortInv (one per depreciable investment)
+    DepreciationSchedule, // TAmortInv (one per depreciable investment)
+    BreakEven,          // TUmbralRentabilidad
+    BreakEvenChart,     // TPuntoEquilibrio
+    ProjectReturn,      // TRentabilidadProyecto
+    Scenarios,          // TEscenarios
+    ScenarioCash        // TEscenariosTesoreria
 };
 
 // Chart kinds as the chart settings store them.
@@ -49,7 +54,7 @@ struct TableCatalogueEntry
     BarArrangement defaultBars;
 };
 
-// Every id of the catalogue (0–28 and 30; 29 is not used), in id order.
+// Every id of the catalogue (0–28 and 30–35; 29 is not used), in id order.
 const QList<TableCatalogueEntry> &tableCatalogue();
 // The entry of an id; nullptr for an id that is not in the catalogue.
 const TableCatalogueEntry *catalogueEntry(int id);

@@ -14,6 +14,8 @@
 #include "tratios.h"
 #include "ttableconfig.h"
 #include "tvaloracion.h"
+#include "tviabilidad.h"
+#include "viabilityscenarios.h"
 
 namespace veltaro {
 
@@ -40,7 +42,7 @@ private:
 
 } // namespace
 
-TTablesMgr::TTablesMgr(Tdtm &dtm) : m_dtm(dtm), m_engine(dtm)
+TTablesMgr::TTablesMgr(Tdtm &dtm) : m_dtm(dtm), m_engine(dtm), m_viability(std::make_unique<ViabilityScenarios>(dtm))
 {
     m_invalidateHook = m_dtm.invalidateTables.add([this] { Invalidate(); });
     m_rebuildHook = m_dtm.rebuildFinanceTables.add([this] {
@@ -142,6 +144,11 @@ void TTablesMgr::CreateTables()
     add(std::make_unique<TFinanciacion>(*this));
     add(std::make_unique<TValoracion>(*this));
     add(std::make_unique<TRatios>(*this));
+    add(std::make_unique<TUmbralRentabilidad>(*this));
+    add(std::make_unique<TPuntoEquilibrio>(*this));
+    add(std::make_unique<TRentabilidadProyecto>(*this));
+    add(std::make_unique<TEscenarios>(*this));
+    add(std::make_unique<TEscenariosTesoreria>(*this));
     for (int loan : m_tableSet.loans)
         add(std::make_unique<TAmortizacion>(*this, loan));
     for (int investment : m_tableSet.investments)
@@ -171,6 +178,7 @@ void TTablesMgr::refreshEngine()
         t->Invalidate();
     m_formats.reset();
     m_salesRows.reset();
+    m_viability->invalidate();
     m_engine.Refresh();
     m_calculated = true;
     m_lastRefresh = QDateTime::currentDateTime();
@@ -179,6 +187,7 @@ void TTablesMgr::refreshEngine()
 void TTablesMgr::Invalidate()
 {
     m_calculated = false;
+    m_viability->invalidate();
     for (const auto &t : m_tables)
         t->Invalidate();
 }
@@ -201,6 +210,7 @@ void TTablesMgr::freeTablesOnly()
 {
     m_tables.clear();
     m_configs.clear();
+    m_viability->free();
     m_engine.FreeCalculations();
     m_formats.reset();
     m_salesRows.reset();

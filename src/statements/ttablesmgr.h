@@ -22,6 +22,7 @@ class TCashFlow;
 class TCashFlowAnual;
 class TCtaResult;
 class TTableConfig;
+class ViabilityScenarios;
 
 // The tables manager: creates every result table of the open plan, recalculates the engine when
 // a view needs results after a change, and hands the tables out by id.
@@ -58,7 +59,8 @@ public:
 
     // The calculations and every result table of the open plan, in display order: the monthly
     // sales of each plan year (units, money), the annual sales (units, money), the monthly cash
-    // flow of each plan year, then ids 6, 7, 8, 4, 9 … 15, one loan schedule (28) per loan with
+    // flow of each plan year, then ids 6, 7, 8, 4, 9 … 15, the viability analysis (31 … 35), one
+    // loan schedule (28) per loan with
     // instalments and one depreciation schedule (30) per investment depreciated at a rate in
     // (0, 100]. Nothing is calculated: Calculated is false.
     void CreateTables();
@@ -115,6 +117,9 @@ public:
     const TableFormats &formats();
     // The first year's sales rows of the last recalculation.
     const TSalesRows &salesRows();
+    // The viability analysis of the plan (its settings and scenarios), worked out on request
+    // and forgotten with every change, like the tables.
+    ViabilityScenarios &viability() { return *m_viability; }
 
 private:
     // The engine's recalculation and the tables marked stale, the tables themselves kept.
@@ -140,6 +145,7 @@ private:
     std::optional<TableFormats> m_formats;
     std::optional<TSalesRows> m_salesRows;
     std::map<int, std::unique_ptr<TTableConfig>> m_configs;
+    std::unique_ptr<ViabilityScenarios> m_viability;
     int m_invalidateHook = 0;
     int m_rebuildHook = 0;
     TfrmFile *m_file = nullptr;

@@ -1,5 +1,7 @@
 #include "schema.h"
 
+#include <QHash>
+
 #include "sqlitedb.h"
 #include "utils.h"
 
@@ -153,6 +155,17 @@ QList<TableDef> buildSchema()
         fld(QStringLiteral("DecimalesMoneda"), FT::Int32),
         fld(QStringLiteral("SimboloMoneda"), FT::Bool),
         fld(QStringLiteral("DevMensualIVA"), FT::Bool),
+        // The viability analysis: the discount rate of the project's flows and the changes of
+        // the pessimistic and optimistic scenarios, in percent. Empty reads as the default.
+        fld(QStringLiteral("TasaDescuento"), FT::Percent, false, QStringLiteral("Tasa de descuento")),
+        fld(QStringLiteral("EscPesUnidades"), FT::Percent, false, QStringLiteral("Pesimista: unidades vendidas")),
+        fld(QStringLiteral("EscPesPrecios"), FT::Percent, false, QStringLiteral("Pesimista: precios de venta")),
+        fld(QStringLiteral("EscPesCostes"), FT::Percent, false, QStringLiteral("Pesimista: costes de compra")),
+        fld(QStringLiteral("EscPesPersonal"), FT::Percent, false, QStringLiteral("Pesimista: personal y gastos")),
+        fld(QStringLiteral("EscOptUnidades"), FT::Percent, false, QStringLiteral("Optimista: unidades vendidas")),
+        fld(QStringLiteral("EscOptPrecios"), FT::Percent, false, QStringLiteral("Optimista: precios de venta")),
+        fld(QStringLiteral("EscOptCostes"), FT::Percent, false, QStringLiteral("Optimista: costes de compra")),
+        fld(QStringLiteral("EscOptPersonal"), FT::Percent, false, QStringLiteral("Optimista: personal y gastos")),
     });
 
     TableDef producto = table(QStringLiteral("Producto"), QStringLiteral("IdProducto"), {
@@ -552,7 +565,15 @@ const TableDef *findTableDef(const QString &name)
 QString columnDefinitionSql(const TableDef &t, const FieldDef &f)
 {
     QString c = Database::quoted(f.name) + QLatin1Char(' ') + sqlType(f);
-    if (defaultsToZero(f))
+    // The viability settings start from their own defaults: a discount rate of 10 % and the
+    // pessimistic and optimistic scenarios selling 20 % fewer and more units. A plan that gets
+    // the columns when opened takes them too.
+    static const QHash<QString, QString> settingDefaults = {{QStringLiteral("TasaDescuento"), QStringLiteral("10")},
+                                                            {QStringLiteral("EscPesUnidades"), QStringLiteral("-20")},
+                                                            {QStringLiteral("EscOptUnidades"), QStringLiteral("20")}};
+    if (t.name == QLatin1String("Empresa") && settingDefaults.contains(f.name))
+        c += QStringLiteral(" DEFAULT ") + settingDefaults.value(f.name);
+    else if (defaultsToZero(f))
         c += QStringLiteral(" DEFAULT 0");
     if (t.name == QLatin1String("ChartType") && f.name == QLatin1String("Theme"))
         c += QStringLiteral(" DEFAULT 'TDefaultTheme'");

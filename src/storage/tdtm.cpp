@@ -520,6 +520,7 @@ bool Tdtm::checkAndUpgrade()
         m_messages.ErrorBox(QStringLiteral("Versión de archivo VTX no válida."), refusedFormatText(archivo));
         return false;
     }
+    addOptionalColumns();
     checkSchema();
     execSql(QStringLiteral("UPDATE \"Versión\" SET \"Programa\" = ?"), {GetProgramVersion()});
 
@@ -557,6 +558,24 @@ void Tdtm::checkSchema()
             if (!columns.contains(f.name))
                 throw DatabaseError(QStringLiteral("El archivo no es un plan válido: falta el campo %1 de la tabla %2.")
                                         .arg(f.name, def.name));
+    }
+}
+
+// Fields added to the format without changing its version: they may be empty, every reader
+// takes empty as their default, and a program that does not know them leaves them alone. A
+// plan written before they existed gets them, empty, when it is opened (the file itself
+// changes only when the plan is saved).
+void Tdtm::addOptionalColumns()
+{
+    static const char *const optional[][2] = {
+        {"Empresa", "TasaDescuento"}, {"Empresa", "EscPesUnidades"}, {"Empresa", "EscPesPrecios"},
+        {"Empresa", "EscPesCostes"}, {"Empresa", "EscPesPersonal"}, {"Empresa", "EscOptUnidades"},
+        {"Empresa", "EscOptPrecios"}, {"Empresa", "EscOptCostes"}, {"Empresa", "EscOptPersonal"}};
+    for (const auto &column : optional) {
+        const QString table = QString::fromUtf8(column[0]);
+        const QString field = QString::fromUtf8(column[1]);
+        if (database().tableExists(table) && !database().columnNames(table).contains(field))
+            addColumn(table, field);
     }
 }
 

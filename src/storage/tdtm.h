@@ -240,6 +240,7 @@ private:
     void upgrade31to32();
     void upgrade32to33();
     void upgrade33to34();
+    void addOptionalColumns();
     void setFileVersion(const QString &version);
     QString readFileVersion();
     // Why a plan of that format cannot be opened, naming what differs.

@@ -67,7 +67,7 @@ const std::map<int, const char *> &programQuickHelp()
         {27, "capítulo de canal"}, {39, "Inversiones (informe)"}, {40, "Financiación (informe)"},
         {41, "Valoración del Mercado"}, {42, "Cash flow (informe y años)"},
         {43, "Cuenta de Resultados"}, {44, "Balance de Situación"}, {50, "Análisis de Ratios"},
-        {51, "Servicios en línea"}, {52, "Planning anual"}, {53, "Amortizaciones"},
+        {51, "Servicios en línea"}, {52, "Planning anual"}, {53, "Amortizaciones"}, {63, "Análisis de viabilidad"},
     };
     return m;
 }

@@ -139,7 +139,7 @@ void TestCliTables::tablesList()
     const CliRun r = runCli({QStringLiteral("tables"), m_plan, QStringLiteral("--json")});
     QCOMPARE(r.status, 0);
     const QJsonArray list = QJsonDocument::fromJson(r.out.toUtf8()).array();
-    QCOMPARE(list.size(), 3 * 3 + 13 + 1);
+    QCOMPARE(list.size(), 3 * 3 + 18 + 1);
     const QJsonObject first = list.first().toObject();
     QCOMPARE(first.value(QStringLiteral("id")).toInt(), 0);
     QCOMPARE(first.value(QStringLiteral("shortTitle")).toString(), QStringLiteral("Año 2027 (en unidades)"));
@@ -151,6 +151,10 @@ void TestCliTables::tablesList()
     const CliRun text = runCli({QStringLiteral("tables"), m_plan});
     QCOMPARE(text.status, 0);
     QVERIFY(text.out.contains(QStringLiteral("\n4\t0\tno\tsí\tVentas totales\tVentas totales\n")));
+    // The viability analysis, after the ratios.
+    QVERIFY(text.out.contains(QStringLiteral("\n15\t0\tsí\tno\tAnálisis de Ratios\tAnálisis de Ratios\n31\t0\tsí\tno\t"
+                                             "Umbral de rentabilidad\tUmbral de rentabilidad\n")));
+    QVERIFY(text.out.contains(QStringLiteral("\n34\t0\tsí\tno\tEscenarios\tEscenarios\n")));
 }
 
 void TestCliTables::failures_data()

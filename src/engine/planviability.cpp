@@ -1,0 +1,287 @@
+#include "planviability.h"
+
+#include "planperiod.h"
+#include "quantity.h"
+#include "sqlitedb.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace veltaro {
+
+namespace {
+
+// The Empresa fields of the settings, in the order read.
+constexpr const char *SettingFields[] = {"TasaDescuento", "EscPesUnidades", "EscPesPrecios", "EscPesCostes",
+                                         "EscPesPersonal", "EscOptUnidades", "EscOptPrecios", "EscOptCostes",
+                                         "EscOptPersonal"};
+
+QString percentText(double value)
+{
+    // Up to two decimals, a decimal comma and no grouping: "1000", "-12,5".
+    QLocale spanish(QLocale::Spanish, QLocale::Spain);
+    spanish.setNumberOptions(QLocale::OmitGroupSeparator);
+    return spanish.toString(value, 'f', 2).remove(QRegularExpression(QStringLiteral(",?0+$"))) + QStringLiteral(" %");
+}
+
+} // namespace
+
+QString scenarioName(Scenario scenario)
+{
+    switch (scenario) {
+    case Scenario::Pessimistic:
+        return QStringLiteral("Pesimista");
+    case Scenario::Realistic:
+        return QStringLiteral("Realista");
+    case Scenario::Optimistic:
+        return QStringLiteral("Optimista");
+    }
+    return {};
+}
+
+ScenarioAdjustments ViabilitySettings::adjustments(Scenario scenario) const
+{
+    switch (scenario) {
+    case Scenario::Pessimistic:
+        return pessimistic;
+    case Scenario::Optimistic:
+        return optimistic;
+    case Scenario::Realistic:
+        break;
+    }
+    return {};
+}
+
+ViabilitySettings ViabilitySettings::read(Database &db)
+{
+    ViabilitySettings s;
+    const QStringList columns = db.columnNames(QStringLiteral("Empresa"));
+    QStringList select;
+    for (const char *field : SettingFields) {
+        const QString name = QString::fromUtf8(field);
+        // A plan made before the fields existed has none of them: the defaults hold.
+        if (!columns.contains(name))
+            return s;
+        select << name;
+    }
+    Statement q = db.prepare(QStringLiteral("SELECT %1 FROM Empresa ORDER BY IdEmpresa LIMIT 1").arg(select.join(u',')));
+    if (!q.step())
+        return s;
+    auto read = [&q](int column, double &value) {
+        if (!q.isNull(column))
+            value = q.real(column);
+    };
+    read(0, s.discountRate);
+    read(1, s.pessimistic.units);
+    read(2, s.pessimistic.prices);
+    read(3, s.pessimistic.costs);
+    read(4, s.pessimistic.staffAndExpenses);
+    read(5, s.optimistic.units);
+    read(6, s.optimistic.prices);
+    read(7, s.optimistic.costs);
+    read(8, s.optimistic.staffAndExpenses);
+    return s;
+}
+
+QString ViabilitySettings::rateProblem(double rate)
+{
+    if (std::isfinite(rate) && rate >= MinRate && rate <= MaxRate)
+        return {};
+    return QStringLiteral("La tasa de descuento debe estar entre 0 % y 100 %; se ha indicado %1.")
+        .arg(std::isfinite(rate) ? percentText(rate) : QStringLiteral("un valor no numérico"));
+}
+
+QString ViabilitySettings::adjustmentProblem(Scenario scenario, const QString &what, double value)
+{
+    if (std::isfinite(value) && value >= MinAdjustment && value <= MaxAdjustment)
+        return {};
+    return QStringLiteral("El ajuste «%1» del escenario %2 debe estar entre -100 % y 1.000 %; se ha indicado %3.")
+        .arg(what, scenarioName(scenario).toLower(),
+             std::isfinite(value) ? percentText(value) : QStringLiteral("un valor no numérico"));
+}
+
+QString ViabilitySettings::problem() const
+{
+    if (QString p = rateProblem(discountRate); !p.isEmpty())
+        return p;
+    for (Scenario scenario : {Scenario::Pessimistic, Scenario::Optimistic}) {
+        const ScenarioAdjustments a = adjustments(scenario);
+        const std::pair<const char *, double> values[] = {{"Unidades vendidas", a.units},
+                                                          {"Precios de venta", a.prices},
+                                                          {"Costes de compra", a.costs},
+                                                          {"Personal y gastos", a.staffAndExpenses}};
+        for (const auto &[what, value] : values)
+            if (QString p = adjustmentProblem(scenario, QString::fromUtf8(what), value); !p.isEmpty())
+                return p;
+    }
+    return {};
+}
+
+Money BreakEven::totalCostsAt(Money volume) const
+{
+    if (sales.isZero())
+        return fixedCosts;
+    return fixedCosts + scaledAmount(costOfSales, static_cast<long double>(volume.raw()), static_cast<long double>(sales.raw()));
+}
+
+BreakEven breakEvenOfYear(const PlanFigures &figures, int year)
+{
+    using F = PlanFigures::Year;
+    BreakEven b;
+    b.sales = figures.year(F::Sales, year);
+    b.costOfSales = figures.year(F::CostOfSales, year);
+    b.fixedCosts = figures.year(F::Staff, year) + figures.year(F::Expenses, year) + figures.year(F::Depreciation, year)
+                   + figures.year(F::FinancialCosts, year);
+    if (b.sales <= Money()) {
+        b.note = QStringLiteral("Sin ventas en el año no hay umbral de rentabilidad.");
+        return b;
+    }
+    const Money margin = b.sales - b.costOfSales;
+    b.contributionRatio = static_cast<double>(static_cast<long double>(margin.raw()) / b.sales.raw());
+    if (margin <= Money()) {
+        b.note = QStringLiteral("El coste de ventas iguala o supera a las ventas: ningún volumen de ventas cubre los "
+                                "costes fijos.");
+        return b;
+    }
+    // fixed / (margin / sales), formed as fixed × sales / margin so that exact cases stay exact.
+    const Money point = b.fixedCosts > Money()
+        ? scaledAmount(b.fixedCosts, static_cast<long double>(b.sales.raw()), static_cast<long double>(margin.raw()))
+        : Money();
+    b.breakEvenSales = point;
+    b.safetyMargin = b.sales - point;
+    b.safetyMarginPercent = static_cast<double>(static_cast<long double>(b.safetyMargin->raw()) / b.sales.raw() * 100);
+    return b;
+}
+
+long double presentValue(const std::vector<Money> &flows, long double ratePercent)
+{
+    const long double base = 1 + ratePercent / 100;
+    long double factor = 1;
+    long double total = 0;
+    for (size_t y = 1; y < flows.size(); ++y) {
+        factor *= base;
+        total += flows[y].toLongDouble() / factor;
+    }
+    return total;
+}
+
+std::optional<double> internalRate(const std::vector<Money> &flows)
+{
+    bool negative = false;
+    bool positive = false;
+    for (size_t y = 1; y < flows.size(); ++y) {
+        negative = negative || flows[y] < Money();
+        positive = positive || flows[y] > Money();
+    }
+    if (!negative || !positive)
+        return std::nullopt;
+    // The first change of sign of the present value from the lowest rate up, on a grid that is
+    // fine near ordinary rates and coarse far from them; then bisection inside that interval.
+    std::vector<long double> grid;
+    for (long double r = -99.99L; r < 1000; r += r < -50 ? 1 : (r < 200 ? 0.5L : 10))
+        grid.push_back(r);
+    for (long double r = 1000; r <= 1000000; r *= 1.25L)
+        grid.push_back(r);
+    long double low = grid.front();
+    long double valueLow = presentValue(flows, low);
+    if (valueLow == 0)
+        return double(low);
+    for (size_t k = 1; k < grid.size(); ++k) {
+        long double high = grid[k];
+        long double valueHigh = presentValue(flows, high);
+        if (valueHigh == 0)
+            return double(high);
+        if ((valueLow < 0) != (valueHigh < 0)) {
+            for (int i = 0; i < 200 && high - low > 1e-12L; ++i) {
+                const long double mid = (low + high) / 2;
+                const long double valueMid = presentValue(flows, mid);
+                if ((valueMid < 0) == (valueLow < 0)) {
+                    low = mid;
+                    valueLow = valueMid;
+                } else {
+                    high = mid;
+                }
+            }
+            const double rate = double((low + high) / 2);
+            return std::isfinite(rate) ? std::optional<double>(rate) : std::nullopt;
+        }
+        low = high;
+        valueLow = valueHigh;
+    }
+    return std::nullopt;
+}
+
+ProjectReturn projectReturn(const PlanFigures &figures, double discountRatePercent)
+{
+    using M = PlanFigures::Month;
+    ProjectReturn p;
+    p.discountRate = discountRatePercent;
+    const int years = figures.years();
+    p.flows.assign(size_t(years + 1), Money());
+    p.cumulative.assign(size_t(years + 1), Money());
+    p.discounted.assign(size_t(years + 1), Money());
+    Money cumulative;
+    long double factor = 1;
+    for (int y = 1; y <= years; ++y) {
+        p.flows[size_t(y)] = figures.monthsOfYear(M::FreeCashFlow, y);
+        cumulative += p.flows[size_t(y)];
+        p.cumulative[size_t(y)] = cumulative;
+        factor *= 1 + static_cast<long double>(discountRatePercent) / 100;
+        p.discounted[size_t(y)] = Money::fromLongDouble(p.flows[size_t(y)].toLongDouble() / factor);
+    }
+    p.npv = Money::fromLongDouble(presentValue(p.flows, discountRatePercent));
+    p.irr = internalRate(p.flows);
+
+    // Payback: the month after the last one that ends with the project's flows still negative.
+    Money running;
+    int lastNegative = 0;
+    for (int m = 1; m <= figures.months(); ++m) {
+        running += figures.month(M::FreeCashFlow, m);
+        if (running < Money())
+            lastNegative = m;
+    }
+    if (lastNegative == 0) {
+        p.payback = ProjectReturn::Payback::NothingToRecover;
+    } else if (lastNegative == figures.months()) {
+        p.payback = ProjectReturn::Payback::NotRecovered;
+    } else {
+        p.payback = ProjectReturn::Payback::InMonth;
+        p.paybackMonth = lastNegative + 1;
+    }
+    return p;
+}
+
+ScenarioOutcome scenarioOutcome(Scenario scenario, const ScenarioAdjustments &adjustments, const PlanFigures &figures,
+                                double discountRatePercent)
+{
+    using F = PlanFigures::Year;
+    using M = PlanFigures::Month;
+    ScenarioOutcome o;
+    o.scenario = scenario;
+    o.adjustments = adjustments;
+    const int years = figures.years();
+    o.years.resize(size_t(years + 1));
+    o.cashByMonth.assign(size_t(figures.months() + 1), Money());
+    for (int m = 1; m <= figures.months(); ++m)
+        o.cashByMonth[size_t(m)] = figures.month(M::CashBalance, m);
+    for (int y = 1; y <= years; ++y) {
+        ScenarioOutcome::Year &year = o.years[size_t(y)];
+        year.sales = figures.year(F::Sales, y);
+        year.profitBeforeTax = figures.year(F::ProfitBeforeTax, y);
+        year.lowestCashMonth = FirstMonthOfYear(y);
+        year.lowestCash = figures.month(M::CashBalance, year.lowestCashMonth);
+        for (int m = FirstMonthOfYear(y) + 1; m <= 12 * y; ++m) {
+            if (figures.month(M::CashBalance, m) < year.lowestCash) {
+                year.lowestCash = figures.month(M::CashBalance, m);
+                year.lowestCashMonth = m;
+            }
+        }
+        year.breakEven = breakEvenOfYear(figures, y);
+    }
+    o.project = projectReturn(figures, discountRatePercent);
+    return o;
+}
+
+} // namespace veltaro
