@@ -133,12 +133,7 @@ TfrmProperties::~TfrmProperties()
 
 SpinField *TfrmProperties::numberEditor(int decimals, const QString &field, const QString &caption)
 {
-    auto *e = new SpinField(variantLocale(m_dtm.country()), decimals);
-    e->setObjectName(field);
-    e->setFixedWidth(decimals ? 110 : 90);
-    m_binder->bindNumber(e, field);
-    m_binder->setCaption(field, caption);
-    return e;
+    return m_binder->numberEditor(variantLocale(m_dtm.country()), decimals, field, caption);
 }
 
 QWidget *TfrmProperties::makeCompanyTab()

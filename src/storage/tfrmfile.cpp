@@ -122,6 +122,20 @@ void TfrmFile::removeWorkFolder()
     m_workFileName.clear();
 }
 
+bool TfrmFile::failOpening(const QString &verb, const QString &reason)
+{
+    m_ui.setStatusText(QStringLiteral("Error al %1 el plan: ").arg(verb) + reason);
+    m_dtm.messages().ErrorBox(QStringLiteral("Error al %1 el plan:").arg(verb), reason);
+    // Nothing of a failed opening stays behind.
+    m_isOpen = false;
+    if (freeTables && m_dtm.isConnected())
+        freeTables();
+    m_dtm.Disconnect();
+    removeWorkFolder();
+    m_fileName.clear();
+    return false;
+}
+
 bool TfrmFile::OpenPlan(const QString &path)
 {
     m_ui.processEvents();
@@ -183,20 +197,10 @@ bool TfrmFile::OpenPlan(const QString &path)
         m_ui.addRecentDocument(path);
         return true;
     } catch (const Error &e) {
-        m_ui.setStatusText(QStringLiteral("Error al abrir el plan: ") + e.message());
-        m_dtm.messages().ErrorBox(QStringLiteral("Error al abrir el plan:"), e.message());
+        return failOpening(QStringLiteral("abrir"), e.message());
     } catch (const std::exception &e) {
-        m_ui.setStatusText(QStringLiteral("Error al abrir el plan: ") + QString::fromLocal8Bit(e.what()));
-        m_dtm.messages().ErrorBox(QStringLiteral("Error al abrir el plan:"), QString::fromLocal8Bit(e.what()));
+        return failOpening(QStringLiteral("abrir"), QString::fromLocal8Bit(e.what()));
     }
-    // Nothing of a failed opening stays behind.
-    m_isOpen = false;
-    if (freeTables && m_dtm.isConnected())
-        freeTables();
-    m_dtm.Disconnect();
-    removeWorkFolder();
-    m_fileName.clear();
-    return false;
 }
 
 bool TfrmFile::RecoverWorkCopy(const WorkCopy &copy)
@@ -236,19 +240,10 @@ bool TfrmFile::RecoverWorkCopy(const WorkCopy &copy)
         m_ui.ready();
         return true;
     } catch (const Error &e) {
-        m_ui.setStatusText(QStringLiteral("Error al recuperar el plan: ") + e.message());
-        m_dtm.messages().ErrorBox(QStringLiteral("Error al recuperar el plan:"), e.message());
+        return failOpening(QStringLiteral("recuperar"), e.message());
     } catch (const std::exception &e) {
-        m_ui.setStatusText(QStringLiteral("Error al recuperar el plan: ") + QString::fromLocal8Bit(e.what()));
-        m_dtm.messages().ErrorBox(QStringLiteral("Error al recuperar el plan:"), QString::fromLocal8Bit(e.what()));
+        return failOpening(QStringLiteral("recuperar"), QString::fromLocal8Bit(e.what()));
     }
-    m_isOpen = false;
-    if (freeTables && m_dtm.isConnected())
-        freeTables();
-    m_dtm.Disconnect();
-    removeWorkFolder();
-    m_fileName.clear();
-    return false;
 }
 
 bool TfrmFile::OpenFile(const QString &path)

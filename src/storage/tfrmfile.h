@@ -84,6 +84,8 @@ private:
     QString makeWorkFolder();
     void removeWorkFolder();
     void writeNote();
+    // Reports a failed opening or recovery ("abrir", "recuperar") and leaves nothing of it open.
+    bool failOpening(const QString &verb, const QString &reason);
     void writeSafely(const QString &target);
 
     Tdtm &m_dtm;

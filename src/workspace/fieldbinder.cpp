@@ -91,6 +91,16 @@ void FieldBinder::bindMemo(QPlainTextEdit *memo, const QString &field)
     });
 }
 
+SpinField *FieldBinder::numberEditor(const QLocale &locale, int decimals, const QString &field, const QString &caption)
+{
+    auto *e = new SpinField(locale, decimals);
+    e->setObjectName(field);
+    e->setFixedWidth(decimals ? 110 : 90);
+    bindNumber(e, field);
+    setCaption(field, caption);
+    return e;
+}
+
 void FieldBinder::bindNumber(SpinField *edit, const QString &field)
 {
     Binding &b = add(edit, field);

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QLocale>
 #include <QObject>
 #include <QPointer>
 #include <QVariant>
@@ -47,6 +48,9 @@ public:
     void bindMemo(QPlainTextEdit *memo, const QString &field);
     // A number editor (whole numbers, percentages) on a numeric field: the text as typed.
     void bindNumber(SpinField *edit, const QString &field);
+    // A new number editor named after its field, bound to it, the field's messages naming it
+    // by `caption`.
+    SpinField *numberEditor(const QLocale &locale, int decimals, const QString &field, const QString &caption);
     // A spin box with a range of its own on a whole-number field.
     void bindSpin(QSpinBox *box, const QString &field);
     // A check box on a yes/no field.

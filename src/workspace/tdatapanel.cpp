@@ -4,9 +4,11 @@
 #include <QAction>
 #include <QPrinterInfo>
 #include <QRegularExpression>
+#include <QSplitter>
 #include <QStyle>
 #include <QToolBar>
 #include <QTreeView>
+#include <QVBoxLayout>
 
 namespace veltaro {
 
@@ -132,6 +134,16 @@ void TDataPanel::SetMonthCaptions(TDataGrid *grid)
         if (match.hasMatch())
             m->setColumnCaption(c, MonthName(match.captured(1).toInt(), cal));
     }
+}
+
+QSplitter *TDataPanel::addSplitter()
+{
+    auto *splitter = new QSplitter(Qt::Vertical, contentArea());
+    splitter->setChildrenCollapsible(false);
+    auto *lay = new QVBoxLayout(contentArea());
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->addWidget(splitter);
+    return splitter;
 }
 
 TDataGrid *TDataPanel::addGrid(PlanTable &table, QList<GridColumn> columns)

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class QSplitter;
+
 class QAction;
 class QAbstractItemView;
 
@@ -50,6 +52,8 @@ public:
 protected:
     // A grid over a table with the common look, owned by the content area.
     TDataGrid *addGrid(PlanTable &table, QList<GridColumn> columns);
+    // A vertical splitter filling the content area, for panels of several grids.
+    QSplitter *addSplitter();
     // While the panel is on show the detail table shows only the rows of the master's current
     // row (new rows get its key).
     void linkDetail(PlanTable &detail, PlanTable &master, const QString &field);

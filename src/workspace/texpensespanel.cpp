@@ -15,11 +15,7 @@ TExpensesPanel::TExpensesPanel(WorkspaceContext &ctx) : TDataPanel(ctx, 4)
     Tdtm &dtm = *ctx.dtm;
     using namespace columns;
 
-    auto *outer = new QSplitter(Qt::Vertical, contentArea());
-    outer->setChildrenCollapsible(false);
-    auto *lay = new QVBoxLayout(contentArea());
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->addWidget(outer);
+    QSplitter *outer = addSplitter();
 
     // The expenses, with the evolution of the current one beside them.
     auto *top = new QSplitter(Qt::Horizontal);

@@ -63,11 +63,7 @@ TProductsPanel::TProductsPanel(WorkspaceContext &ctx) : TDataPanel(ctx, 2)
     Tdtm &dtm = *ctx.dtm;
     using namespace columns;
 
-    auto *splitter = new QSplitter(Qt::Vertical, contentArea());
-    splitter->setChildrenCollapsible(false);
-    auto *lay = new QVBoxLayout(contentArea());
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->addWidget(splitter);
+    QSplitter *splitter = addSplitter();
 
     m_prices = addGrid(*dtm.tblPrecio, priceColumns());
     fixRows(m_prices);

@@ -28,11 +28,7 @@ TSalesPanel::TSalesPanel(WorkspaceContext &ctx) : TDataPanel(ctx, 3)
     Tdtm &dtm = *ctx.dtm;
     using namespace columns;
 
-    auto *splitter = new QSplitter(Qt::Vertical, contentArea());
-    splitter->setChildrenCollapsible(false);
-    auto *lay = new QVBoxLayout(contentArea());
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->addWidget(splitter);
+    QSplitter *splitter = addSplitter();
 
     // A product sold in amounts is entered as money and shown with the currency symbol.
     const Country country = dtm.country();

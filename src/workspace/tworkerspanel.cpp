@@ -15,11 +15,7 @@ TWorkersPanel::TWorkersPanel(WorkspaceContext &ctx) : TDataPanel(ctx, 5)
     Tdtm &dtm = *ctx.dtm;
     using namespace columns;
 
-    auto *splitter = new QSplitter(Qt::Vertical, contentArea());
-    splitter->setChildrenCollapsible(false);
-    auto *lay = new QVBoxLayout(contentArea());
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->addWidget(splitter);
+    QSplitter *splitter = addSplitter();
 
     m_departments = addGrid(*dtm.tblDepartamento, {text(QStringLiteral("Nombre"), QStringLiteral("Departamento"))});
     m_departments->setNewItemRow(true);
