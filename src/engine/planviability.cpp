@@ -1,11 +1,10 @@
 #include "planviability.h"
 
+#include "datarules.h"
 #include "planperiod.h"
 #include "quantity.h"
 #include "sqlitedb.h"
-
-#include <QLocale>
-#include <QRegularExpression>
+#include "utils.h"
 
 #include <cmath>
 
@@ -17,14 +16,6 @@ namespace {
 constexpr const char *SettingFields[] = {"TasaDescuento", "EscPesUnidades", "EscPesPrecios", "EscPesCostes",
                                          "EscPesPersonal", "EscOptUnidades", "EscOptPrecios", "EscOptCostes",
                                          "EscOptPersonal"};
-
-QString percentText(double value)
-{
-    // Up to two decimals, a decimal comma and no grouping: "1000", "-12,5".
-    QLocale spanish(QLocale::Spanish, QLocale::Spain);
-    spanish.setNumberOptions(QLocale::OmitGroupSeparator);
-    return spanish.toString(value, 'f', 2).remove(QRegularExpression(QStringLiteral(",?0+$"))) + QStringLiteral(" %");
-}
 
 } // namespace
 
@@ -87,10 +78,7 @@ ViabilitySettings ViabilitySettings::read(Database &db)
 
 QString ViabilitySettings::rateProblem(double rate)
 {
-    if (std::isfinite(rate) && rate >= MinRate && rate <= MaxRate)
-        return {};
-    return QStringLiteral("La tasa de descuento debe estar entre 0 % y 100 %; se ha indicado %1.")
-        .arg(std::isfinite(rate) ? percentText(rate) : QStringLiteral("un valor no numérico"));
+    return DataRules::discountRateProblem(rate);
 }
 
 QString ViabilitySettings::adjustmentProblem(Scenario scenario, const QString &what, double value)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datarules.h"
 #include "planfigures.h"
 #include "plansettings.h"
 
@@ -32,8 +33,8 @@ QString scenarioName(Scenario scenario);
 struct ViabilitySettings
 {
     static constexpr double DefaultDiscountRate = 10;
-    static constexpr double MinRate = 0;
-    static constexpr double MaxRate = 100;
+    static constexpr double MinRate = DataRules::MinDiscountRate;
+    static constexpr double MaxRate = DataRules::MaxDiscountRate;
     static constexpr double MinAdjustment = -100;
     static constexpr double MaxAdjustment = 1000;
 
@@ -51,6 +52,7 @@ struct ViabilitySettings
     // The Spanish sentence that refuses the first value out of range (discount rate 0 … 100 %,
     // adjustments −100 … 1 000 %); empty when every value is within.
     QString problem() const;
+    // The data rules' sentence: the rate is judged alike wherever it is written.
     static QString rateProblem(double rate);
     // `what` names the adjustment as the dialog does ("Unidades vendidas").
     static QString adjustmentProblem(Scenario scenario, const QString &what, double value);

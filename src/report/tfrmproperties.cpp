@@ -291,6 +291,7 @@ QWidget *TfrmProperties::makeParametersTab()
                                 mexico ? QStringLiteral("Impuesto sobre la renta") : QStringLiteral("Impuesto de sociedades"));
     m_financieros = numberEditor(2, QStringLiteral("GastosFinancieros"), QStringLiteral("Gastos financieros"));
     m_iva = numberEditor(2, QStringLiteral("IVA"), QStringLiteral("IVA General"));
+    m_descuento = numberEditor(2, QStringLiteral("TasaDescuento"), QStringLiteral("Tasa de descuento"));
     m_anos = new QComboBox(tab);
     m_anos->setObjectName(QStringLiteral("AnosPlan"));
     m_anos->addItems({QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")});
@@ -315,6 +316,7 @@ QWidget *TfrmProperties::makeParametersTab()
         {mexico ? QStringLiteral("&Impuesto sobre la renta (%)") : QStringLiteral("&Impuesto de sociedades (%)"), m_sociedades},
         {QStringLiteral("&Gastos financieros (%)"), m_financieros},
         {QStringLiteral("I&VA General (%)"), m_iva},
+        {QStringLiteral("&Tasa de descuento (%)"), m_descuento},
         {QStringLiteral("&Años a calcular"), m_anos},
         {QStringLiteral("Decimales para las &unidades"), m_decUnidades},
         {QStringLiteral("Decimales para los i&mportes"), m_decMoneda},
@@ -324,6 +326,11 @@ QWidget *TfrmProperties::makeParametersTab()
         l->setBuddy(rows.at(i).second);
         grid->addWidget(l, i, 0);
         grid->addWidget(rows.at(i).second, i, 1);
+        if (rows.at(i).second == m_descuento) {
+            QLabel *n = note(QStringLiteral("(Para el VAN del análisis de viabilidad)"), tab);
+            n->setWordWrap(false);
+            grid->addWidget(n, i, 2);
+        }
     }
     grid->setColumnStretch(2, 1);
     lay->addLayout(grid);

@@ -35,7 +35,8 @@ class TRichEditControl;
 // "Propiedades del plan": the settings of the plan's Empresa row that the data panels do not
 // edit — the company and the plan's start, the report (title, author, description, the fonts of
 // the document's six text kinds, the page margins, the page header and footer and what the
-// report includes), the calculation parameters and the staff defaults.
+// report includes), the calculation parameters (with the discount rate of the viability
+// analysis) and the staff defaults.
 //
 // The bound controls write into the Empresa row, which stays in edit state while the dialog is
 // open; "Aceptar" posts it (and rebuilds the result tables when the number of years changed),
@@ -86,6 +87,7 @@ public:
     SpinField *corporateTaxEdit() const { return m_sociedades; }
     SpinField *financialCostEdit() const { return m_financieros; }
     SpinField *vatEdit() const { return m_iva; }
+    SpinField *discountRateEdit() const { return m_descuento; }
     QComboBox *yearsList() const { return m_anos; }
     QSpinBox *unitDecimalsBox() const { return m_decUnidades; }
     QSpinBox *moneyDecimalsBox() const { return m_decMoneda; }
@@ -157,6 +159,7 @@ private:
     SpinField *m_sociedades = nullptr;
     SpinField *m_financieros = nullptr;
     SpinField *m_iva = nullptr;
+    SpinField *m_descuento = nullptr;
     QComboBox *m_anos = nullptr;
     QSpinBox *m_decUnidades = nullptr;
     QSpinBox *m_decMoneda = nullptr;

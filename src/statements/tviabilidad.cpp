@@ -17,7 +17,7 @@ struct RowSpec
 {
     QString label;
     int lineKind = NormalLine;
-    std::vector<TCellType> cells;
+    std::vector<TCellType> cells = {}; // rows written as {label} or {label, kind} leave it out without a warning
 };
 
 // A block whose rows are given whole. With a title it is also a series of a chart: its totals

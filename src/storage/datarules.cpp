@@ -3,9 +3,12 @@
 #include "loanpayment.h"
 #include "planperiod.h"
 #include "tdtm.h"
+#include "utils.h"
 
 #include <QHash>
 #include <QSet>
+
+#include <cmath>
 
 namespace veltaro {
 
@@ -278,6 +281,22 @@ void DataRules::attachCompanyChecks()
                 refuse(QStringLiteral("%1 no puede ser negativo.").arg(what));
         });
     }
+    // Plans made before the discount rate existed read an empty field as 10 %; a rate the
+    // user clears would look like none at all while the analysis goes on with 10 %.
+    e.field(QStringLiteral("TasaDescuento")).onValidate.add([this](Field &f, const QVariant &v) {
+        if (v.isNull())
+            refuse(QStringLiteral("El campo %1 debe tener un valor.").arg(f.displayLabel().trimmed()));
+        if (const QString problem = discountRateProblem(v.toDouble()); !problem.isEmpty())
+            refuse(problem);
+    });
+}
+
+QString DataRules::discountRateProblem(double rate)
+{
+    if (std::isfinite(rate) && rate >= MinDiscountRate && rate <= MaxDiscountRate)
+        return {};
+    return QStringLiteral("La tasa de descuento debe estar entre 0 % y 100 %; se ha indicado %1.")
+        .arg(std::isfinite(rate) ? percentText(rate) : QStringLiteral("un valor no numérico"));
 }
 
 void DataRules::attachBeforePost()

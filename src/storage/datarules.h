@@ -40,6 +40,12 @@ public:
     // The years a plan may start in.
     static constexpr int MinPlanYear = 1900;
     static constexpr int MaxPlanYear = 2100;
+    // The yearly rate, in percent, at which the viability analysis discounts the project's flows
+    // (Empresa.TasaDescuento).
+    static constexpr double MinDiscountRate = 0;
+    static constexpr double MaxDiscountRate = 100;
+    // The sentence that refuses a discount rate out of that range; empty when it is within.
+    static QString discountRateProblem(double rate);
     DataRules(const DataRules &) = delete;
     DataRules &operator=(const DataRules &) = delete;
 

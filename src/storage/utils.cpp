@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace veltaro {
@@ -71,6 +72,13 @@ QString MonthNameEs(int month)
     if (month < 1 || month > 12)
         return {};
     return QString::fromLatin1(names[month - 1]);
+}
+
+QString percentText(double value)
+{
+    QLocale spanish(QLocale::Spanish, QLocale::Spain);
+    spanish.setNumberOptions(QLocale::OmitGroupSeparator);
+    return spanish.toString(value, 'f', 2).remove(QRegularExpression(QStringLiteral(",?0+$"))) + QStringLiteral(" %");
 }
 
 bool IsValidEmail(const QString &text)

@@ -22,6 +22,9 @@ QString FileBaseName(const QString &path);
 // Replaces "," by the thousands separator and "." by the decimal separator of the locale.
 QString LocalizeNumberText(const QString &text, const QLocale &locale);
 QString LocalizeNumberText(const QString &text);
+// A percentage in a sentence: up to two decimals, a decimal comma, no grouping ("1000 %",
+// "-12,5 %").
+QString percentText(double value);
 
 // "1.0.0.0": major, minor, release and build of the program.
 QString GetProgramVersion();

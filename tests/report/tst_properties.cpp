@@ -3,6 +3,8 @@
 
 #include "documentformat.h"
 #include "fieldbinder.h"
+#include "planfixture.h"
+#include "planviability.h"
 #include "planstyle.h"
 #include "reportdocument.h"
 #include "tablecatalogue.h"
@@ -12,7 +14,10 @@
 #include "tmessageline.h"
 #include "editors.h"
 #include "trichedit.h"
+#include "ttableview.h"
 #include "ttablesmgr.h"
+#include "tviabilitypanel.h"
+#include "viabilityscenarios.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -30,6 +35,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
+#include <QVBoxLayout>
 #include <QToolBar>
 
 using namespace veltaro;
@@ -121,6 +127,50 @@ QString storedText(const Field &field)
     return doc.toPlainText();
 }
 
+// A shop that sells 100 shirts a month at 10 bought at 4, after an investment of 20 000 in its
+// first month: the project's flows change sign, so the discount rate moves the VAN.
+struct ShopFixture
+{
+    ShopFixture()
+    {
+        const qint64 p = plan.addProduct(QStringLiteral("Camisa"));
+        plan.addPrice({.product = p, .compra = Money::fromUnits(4), .venta = Money::fromUnits(10)});
+        plan.addSales({.product = p, .months = PlanFixture::each(100)});
+        plan.addInvestment({.concepto = QStringLiteral("Local"), .importe = Money::fromUnits(20000), .amortizacion = 10});
+        plan.reread();
+        tables.CreateTables();
+        ctx.dtm = &plan.dtm();
+        ctx.messages = &plan.plan().messages;
+        ctx.status = &status;
+        ctx.tables = &tables;
+    }
+    ~ShopFixture() { tables.FreeTables(); }
+    // The VAN cell of the project-return table, calculated.
+    TCellType npvCell()
+    {
+        TResultTable *t = tables.GetTable(33, true);
+        for (int r = 0; r < t->RowCount(); ++r)
+            if (t->GetCell(0, r).Value.text().trimmed() == QStringLiteral("VAN"))
+                return t->GetCell(1, r);
+        qFatal("La tabla 33 no tiene la fila VAN");
+    }
+    Money npv() { return npvCell().Value.toMoney(); }
+
+    PlanFixture plan;
+    TTablesMgr tables{plan.dtm()};
+    RecordingStatus status;
+    WorkspaceContext ctx;
+};
+
+// The line of a table view that starts with the label, as the user reads it.
+QString viewLine(const TTableView &view, const QString &label)
+{
+    for (const QString &line : view.tableModel()->plainText().split(u'\n'))
+        if (line.section(u'\t', 0, 0).trimmed() == label)
+            return line;
+    return {};
+}
+
 } // namespace
 
 class TestProperties : public QObject
@@ -141,6 +191,8 @@ private Q_SLOTS:
     void formatBarFollowsTheEditors();
     void refusedValuesKeepTheDialogOpen_data();
     void refusedValuesKeepTheDialogOpen();
+    void discountRateReachesTheViabilityAnalysis();
+    void discountRateSurvivesSaveAndReopen();
     void storedLogoIsShown();
     void mexicanRulesHideTheStaffRates();
     void helpAndCurrencyCaption();
@@ -296,6 +348,7 @@ void TestProperties::cancelDiscardsEverything()
     {
         TfrmProperties dlg(f.ctx);
         type(dlg.titleEdit(), QStringLiteral("No se guarda"));
+        type(dlg.discountRateEdit(), QStringLiteral("3"));
         dlg.marginBox(0)->setValue(margin == 40 ? 41 : 40);
         dlg.kindList()->setCurrentRow(1);
         dlg.askFont = [](const QFont &) { return std::optional(QFont(QStringLiteral("Courier"), 30)); };
@@ -310,6 +363,8 @@ void TestProperties::cancelDiscardsEverything()
     }
     QVERIFY(!f.dtm().tblEmpresa->isEditing());
     QCOMPARE(f.empresa("Título").asString(), title);
+    QCOMPARE(f.empresa("TasaDescuento").asDouble(), 10.0);
+    QCOMPARE(ViabilitySettings::read(f.dtm().database()).discountRate, 10.0);
     QCOMPARE(f.empresa("MarIzq").asInt(), margin);
     QVERIFY(f.empresa("Logotipo").isNull());
     QVERIFY(f.empresa("Encabezado").isNull());
@@ -478,22 +533,37 @@ void TestProperties::refusedValuesKeepTheDialogOpen_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("tab");
     QTest::addColumn<QString>("message");
+    // What mends it, and the value stored then.
+    QTest::addColumn<QString>("mended");
+    QTest::addColumn<double>("stored");
     QTest::newRow("year before 1900") << QStringLiteral("Año") << QStringLiteral("1899") << 0
-                                      << QStringLiteral("El año 1899 no es válido: el plan debe empezar entre el año 1900 y el 2100.");
+                                      << QStringLiteral("El año 1899 no es válido: el plan debe empezar entre el año 1900 y el 2100.") << QStringLiteral("2030") << 2030.0;
     QTest::newRow("year after 2100") << QStringLiteral("Año") << QStringLiteral("21000") << 0
-                                     << QStringLiteral("El año 21000 no es válido: el plan debe empezar entre el año 1900 y el 2100.");
+                                     << QStringLiteral("El año 21000 no es válido: el plan debe empezar entre el año 1900 y el 2100.") << QStringLiteral("2030") << 2030.0;
     QTest::newRow("year left empty") << QStringLiteral("Año") << QString() << 0
-                                     << QStringLiteral("El campo Año debe tener un valor.");
+                                     << QStringLiteral("El campo Año debe tener un valor.") << QStringLiteral("2030") << 2030.0;
     QTest::newRow("negative VAT") << QStringLiteral("IVA") << QStringLiteral("-16") << 2
-                                  << QStringLiteral("El tipo de IVA no puede ser negativo.");
+                                  << QStringLiteral("El tipo de IVA no puede ser negativo.") << QStringLiteral("2030") << 2030.0;
     QTest::newRow("negative financial costs") << QStringLiteral("GastosFinancieros") << QStringLiteral("-3") << 2
-                                              << QStringLiteral("El tipo de los gastos financieros no puede ser negativo.");
+                                              << QStringLiteral("El tipo de los gastos financieros no puede ser negativo.") << QStringLiteral("2030") << 2030.0;
     QTest::newRow("negative withholding") << QStringLiteral("IRPF") << QStringLiteral("-1") << 3
-                                          << QStringLiteral("La retención de IRPF no puede ser negativo.");
+                                          << QStringLiteral("La retención de IRPF no puede ser negativo.") << QStringLiteral("2030") << 2030.0;
     QTest::newRow("extra pays left empty") << QStringLiteral("PagasExtra") << QString() << 3
-                                           << QStringLiteral("El campo Número de pagas extra al año debe tener un valor.");
+                                           << QStringLiteral("El campo Número de pagas extra al año debe tener un valor.") << QStringLiteral("2030") << 2030.0;
     QTest::newRow("text for a rate") << QStringLiteral("BeneficioRepartir") << QStringLiteral("la mitad") << 2
-                                     << QStringLiteral("«la mitad» no es un valor válido para Beneficio a repartir.");
+                                     << QStringLiteral("«la mitad» no es un valor válido para Beneficio a repartir.") << QStringLiteral("2030") << 2030.0;
+    const QString range = QStringLiteral("La tasa de descuento debe estar entre 0 % y 100 %; se ha indicado %1.");
+    QTest::newRow("negative discount rate") << QStringLiteral("TasaDescuento") << QStringLiteral("-1") << 2
+                                            << range.arg(QStringLiteral("-1 %")) << QStringLiteral("0") << 0.0;
+    QTest::newRow("discount rate just above 100 %") << QStringLiteral("TasaDescuento") << QStringLiteral("100,01") << 2
+                                                    << range.arg(QStringLiteral("100,01 %")) << QStringLiteral("100") << 100.0;
+    QTest::newRow("text for the discount rate") << QStringLiteral("TasaDescuento") << QStringLiteral("diez") << 2
+                                                << QStringLiteral("«diez» no es un valor válido para Tasa de descuento.")
+                                                << QStringLiteral("7,25") << 7.25;
+    // An empty rate would read as the 10 % of plans made before the rate existed.
+    QTest::newRow("discount rate left empty") << QStringLiteral("TasaDescuento") << QString() << 2
+                                              << QStringLiteral("El campo Tasa de descuento debe tener un valor.")
+                                              << QStringLiteral("10") << 10.0;
 }
 
 void TestProperties::refusedValuesKeepTheDialogOpen()
@@ -502,6 +572,8 @@ void TestProperties::refusedValuesKeepTheDialogOpen()
     QFETCH(QString, typed);
     QFETCH(int, tab);
     QFETCH(QString, message);
+    QFETCH(QString, mended);
+    QFETCH(double, stored);
     Fixture f;
     const QVariant before = f.dtm().tblEmpresa->field(field).value();
     TfrmProperties dlg(f.ctx);
@@ -519,10 +591,84 @@ void TestProperties::refusedValuesKeepTheDialogOpen()
     QVERIFY(f.dtm().tblEmpresa->isEditing());
     QCOMPARE(f.dtm().tblEmpresa->field(field).oldValue(), before);
     // Mended, the dialog closes and the value is stored.
-    type(edit, QStringLiteral("2030"));
+    type(edit, mended);
     dlg.okButton()->click();
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
-    QCOMPARE(f.dtm().tblEmpresa->field(field).asInt(), 2030);
+    QCOMPARE(f.dtm().tblEmpresa->field(field).asDouble(), stored);
+}
+
+void TestProperties::discountRateReachesTheViabilityAnalysis()
+{
+    ShopFixture f;
+    QWidget host;
+    host.setLayout(new QVBoxLayout);
+    host.resize(1000, 700);
+    TViabilityPanel panel(f.ctx, {31, 32, 33, 34, 35}, QStringLiteral("Análisis de viabilidad"));
+    panel.Initialize();
+    panel.ShowIn(&host);
+    panel.selectTab(2);
+    QCOMPARE(panel.currentTable()->Id(), 33);
+    const PlanFigures &figures = f.tables.engine().Figures();
+    const Money atTen = f.npv();
+    QCOMPARE(atTen, projectReturn(figures, 10).npv);
+    const QString shownAtTen = viewLine(*panel.tableView(), QStringLiteral("VAN"));
+    QVERIFY(!shownAtTen.isEmpty());
+    {
+        TfrmProperties dlg(f.ctx);
+        QCOMPARE(dlg.discountRateEdit()->valueText(), QStringLiteral("10,00"));
+        type(dlg.discountRateEdit(), QStringLiteral("5,5"));
+        // Nothing reaches the analysis before "Aceptar".
+        QCOMPARE(ViabilitySettings::read(f.plan.db()).discountRate, 10.0);
+        dlg.okButton()->click();
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    }
+    QCOMPARE(f.plan.dtm().tblEmpresa->field(QStringLiteral("TasaDescuento")).asDouble(), 5.5);
+    QVERIFY(f.plan.dtm().Modified());
+    // The tables are worked out again at the new rate, and the panel on show heard of it.
+    const Money atFiveAndAHalf = f.npv();
+    QCOMPARE(atFiveAndAHalf, projectReturn(figures, 5.5).npv);
+    QVERIFY(atFiveAndAHalf != atTen);
+    QCOMPARE(viewLine(*panel.tableView(), QStringLiteral("Tasa de descuento")).section(u'\t', 1, 1).trimmed(),
+             QStringLiteral("5,50 %"));
+    const QString shown = viewLine(*panel.tableView(), QStringLiteral("VAN"));
+    QVERIFY(shown != shownAtTen);
+    QCOMPARE(shown.section(u'\t', 1, 1).trimmed(), FormatCellText(f.npvCell(), f.tables.formats().locale));
+
+    // "Escenarios…" starts from the same stored rate, and what it stores is what the dialog shows.
+    double offered = 0;
+    panel.askSettings = [&offered](const ViabilitySettings &current) -> std::optional<ViabilitySettings> {
+        offered = current.discountRate;
+        ViabilitySettings s = current;
+        s.discountRate = 7;
+        return s;
+    };
+    panel.editScenarios();
+    QCOMPARE(offered, 5.5);
+    TfrmProperties dlg(f.ctx);
+    QCOMPARE(dlg.discountRateEdit()->valueText(), QStringLiteral("7,00"));
+    dlg.reject();
+    QCOMPARE(f.npv(), projectReturn(figures, 7).npv);
+}
+
+void TestProperties::discountRateSurvivesSaveAndReopen()
+{
+    Fixture f;
+    {
+        TfrmProperties dlg(f.ctx);
+        type(dlg.discountRateEdit(), QStringLiteral("6,25"));
+        dlg.okButton()->click();
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    }
+    f.tables->FreeTables();
+    f.plan.ui.saveName = f.plan.path(QStringLiteral("descuento.vtx"));
+    QVERIFY(f.plan.file->SavePlanAs());
+    f.plan.file->ClosePlan();
+    QVERIFY(f.plan.file->OpenFile(f.plan.ui.saveName));
+    QCOMPARE(ViabilitySettings::read(f.dtm().database()).discountRate, 6.25);
+    f.tables->CreateTables();
+    TfrmProperties dlg(f.ctx);
+    QCOMPARE(dlg.discountRateEdit()->valueText(), QStringLiteral("6,25"));
+    dlg.reject();
 }
 
 void TestProperties::storedLogoIsShown()
@@ -625,6 +771,11 @@ void TestProperties::screenshots()
     dlg.okButton()->click();
     QTest::qWait(100);
     dlg.grab().save(folder + QStringLiteral("/properties-refused.png"));
+    type(dlg.yearEdit(), QStringLiteral("2026"));
+    type(dlg.discountRateEdit(), QStringLiteral("100,01"));
+    dlg.okButton()->click();
+    QTest::qWait(100);
+    dlg.grab().save(folder + QStringLiteral("/properties-refused-rate.png"));
     dlg.reject();
 
     // The tabs that differ with the Mexican rules.
