@@ -1,5 +1,7 @@
 #include "tcalcgastos.h"
 
+#include <algorithm>
+
 #include "planperiod.h"
 #include "quantity.h"
 #include "sqlitedb.h"
@@ -116,7 +118,8 @@ void TCalcGastos::addExpense(const TQuery &q)
 {
     const qint64 id = q.asInt(IdGasto);
     const bool incorporation = q.asInt(IdGrupo) == IncorporationGroup;
-    const int delay = int(q.asInt(PlazoPago) / 30);
+    // A negative term (refused on entry, but possible in a plan written elsewhere) pays at once.
+    const int delay = int(std::max<qint64>(0, q.asInt(PlazoPago)) / 30);
     // An expense without a first month starts with the plan.
     const int start = std::max(1, int(q.asInt(Mes)));
     const int days = int(q.asInt(Dias));

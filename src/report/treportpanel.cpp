@@ -562,7 +562,14 @@ void TReportPanel::updateActions()
     for (const char *n : {"actPrint", "actChartPrint", "ctxPrint", "actCopy"})
         action(QString::fromLatin1(n))->setEnabled(any);
     m_chartBar->setEnabled(series);
-    if (TTableConfig *cfg = isTable ? currentConfig() : nullptr) {
+    TTableConfig *cfg = nullptr;
+    try {
+        cfg = isTable ? currentConfig() : nullptr;
+    } catch (const Error &) {
+        // Figures that cannot be calculated leave the buttons as they are; drawing the table
+        // has already said why in the help bar.
+    }
+    if (cfg) {
         action(QStringLiteral("actGridLines"))->setChecked(cfg->Borders());
         action(QStringLiteral("actTitle"))->setChecked(cfg->ShowTitle());
         action(QStringLiteral("actFixedWidth"))->setChecked(!cfg->AutoWidth());

@@ -102,7 +102,7 @@ public:
     void setBackgroundPicture(bool on);
     void setTheme(const QString &theme);
     void print();
-    void copy();
+    Q_INVOKABLE void copy();
     void exportExcel();
     void exportPowerPoint();
 

@@ -921,8 +921,17 @@ void TfrmMain::actHelpExecute()
 
 void TfrmMain::editClipboard(const char *slot)
 {
-    if (QWidget *w = QApplication::focusWidget())
-        QMetaObject::invokeMethod(w, slot);
+    // The focused editor does it, or the nearest window part around it that can (a report
+    // panel copies its table or chart); elsewhere the command does nothing.
+    const QByteArray signature = QByteArray(slot) + "()";
+    for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+        if (w->metaObject()->indexOfMethod(signature.constData()) >= 0) {
+            runGuarded(*m_ctx.messages, [w, slot] { QMetaObject::invokeMethod(w, slot); });
+            return;
+        }
+        if (w->isWindow())
+            return;
+    }
 }
 
 // Tree and panels.

@@ -6,10 +6,12 @@
 
 #include <QCollator>
 #include <QLocale>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace veltaro {
 
@@ -970,12 +972,19 @@ void PlanTable::setMasterLink(PlanTable *master, const QString &masterField, con
     m_master = master;
     m_masterField = masterField;
     m_detailField = detailField;
-    auto follow = [this] {
-        if (!m_master)
+    // A refused post of the detail rolls back and every table tells its views again, the
+    // master among them: that nested notice must not post the same edit again (it would be
+    // refused again, rolled back again, and so on until the stack runs out).
+    auto following = std::make_shared<bool>(false);
+    auto follow = [this, following] {
+        if (!m_master || *following)
             return;
-        const QVariant v = m_master->isEditing() && m_master->state() == DataSetState::Insert
-                               ? QVariant()
-                               : m_master->field(m_masterField).value();
+        QScopedValueRollback<bool> busy(*following, true);
+        auto masterValue = [this] {
+            return m_master->isEditing() && m_master->state() == DataSetState::Insert ? QVariant()
+                                                                                       : m_master->field(m_masterField).value();
+        };
+        const QVariant v = masterValue();
         if (hasRange() && m_rangeValue == v && m_rangeValue.isNull() == v.isNull())
             return;
         // A pending edit of the detail is posted before the master moves on, as a grid does.
@@ -986,7 +995,8 @@ void PlanTable::setMasterLink(PlanTable *master, const QString &masterField, con
                 cancel();
             }
         }
-        setRange(m_detailField, v);
+        // Posting may have moved the master again: the detail shows where it is now.
+        setRange(m_detailField, masterValue());
     };
     m_masterCurrent = connect(master, &PlanTable::currentChanged, this, follow);
     m_masterReset = connect(master, &PlanTable::rowsReset, this, follow);
@@ -1383,7 +1393,9 @@ void PlanTable::restoreAfterRollback(DataSetState state, QVariantList buffer, in
     rebuildView();
     const PlanRow *row = rowByKey(key);
     setCurrentRow(row, 0);
-    if (state == DataSetState::Edit && !row)
+    // The edited row may be gone, or out of the rows shown (a master moved on during the
+    // transaction and the detail followed it): the edit cannot go on without its row.
+    if (state == DataSetState::Edit && (!row || currentRow() != row))
         state = DataSetState::Browse;
     m_state = state == DataSetState::Inactive ? m_state : state;
     if (isEditing()) {

@@ -290,7 +290,8 @@ QList<TableDef> buildSchema()
         fld(QStringLiteral("Importe"), FT::Money, true, QStringLiteral("Importe ")),
         gastoIva,
         fld(QStringLiteral("Mes"), FT::Int16, false, QStringLiteral("Mes ")),
-        fld(QStringLiteral("PlazoPago"), FT::Int32, true, QStringLiteral("Plazo de pago")),
+        // Days until the expense is paid: a negative term would pay it before it is incurred.
+        nonNegative(fld(QStringLiteral("PlazoPago"), FT::Int32, true, QStringLiteral("Plazo de pago"))),
     }, {QStringLiteral("IdGrupoGasto")});
     gasto.derived = {
         lookup(QStringLiteral("Grupo"), QStringLiteral("Grupo "), QStringLiteral("IdGrupoGasto"), QStringLiteral("GrupoGasto")),

@@ -4,6 +4,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QScopedValueRollback>
 
 namespace veltaro {
 
@@ -241,6 +242,8 @@ bool PlanTableModel::setData(const QModelIndex &index, const QVariant &value, in
         v = value.toInt() == Qt::Checked;
     else if (role != Qt::EditRole)
         return false;
+    if (m_rowsChanging)
+        return false;
     Field *f = m_fields.at(index.column());
     return runGuarded(m_messages, [&] {
         const int row = index.row();
@@ -271,6 +274,7 @@ bool PlanTableModel::setData(const QModelIndex &index, const QVariant &value, in
 
 void PlanTableModel::onReset()
 {
+    const QScopedValueRollback<bool> changing(m_rowsChanging, true);
     beginResetModel();
     m_rows = m_table.isOpen() ? m_table.viewCount() : 0;
     endResetModel();
@@ -292,6 +296,7 @@ void PlanTableModel::onRemoved(int viewRow)
         onReset();
         return;
     }
+    const QScopedValueRollback<bool> changing(m_rowsChanging, true);
     beginRemoveRows({}, viewRow, viewRow);
     --m_rows;
     endRemoveRows();

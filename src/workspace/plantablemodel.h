@@ -126,6 +126,9 @@ private:
     RowStyle m_disabledRow;
     bool m_newItemRow = false;
     bool m_appendingFromNewRow = false;
+    // True while rows come and go: a view committing an open editor then would write into
+    // whatever row has taken the editor's place.
+    bool m_rowsChanging = false;
     int m_rows = 0;
 };
 

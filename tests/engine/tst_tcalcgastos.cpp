@@ -32,6 +32,7 @@ private Q_SLOTS:
     void periodicAmount();
     void monthlyExpensePaidLater();
     void payablesWhateverTheDelay();
+    void negativeTermPaysAtOnce();
     void evolutionCountsFromTheExpensesFirstMonth();
     void groupsByNameInSpanishOrder();
     void incorporationExpensesArePaidButNotCharged();
@@ -95,6 +96,17 @@ void TestCalcGastos::payablesWhateverTheDelay()
     QCOMPARE(r.gastos.ExpensePayables()[1], M("110"));
     QCOMPARE(r.gastos.ExpensePayables()[2], M("110"));
     QCOMPARE(r.gastos.ExpensePayables()[3], Money());
+}
+
+// A negative payment term is refused on entry; one stored by another program must not stop
+// the calculation (it asked for month -3 of the plan).
+void TestCalcGastos::negativeTermPaysAtOnce()
+{
+    PlanFixture f;
+    f.addExpense({.importe = M("100"), .iva = 10, .mes = 2, .plazoPago = -150, .periodicidad = Single});
+    Run r(f);
+    QCOMPARE(r.gastos.Main().GetValue(0, 2), M("110"));
+    QCOMPARE(r.gastos.ExpensePayables()[1], Money());
 }
 
 void TestCalcGastos::evolutionCountsFromTheExpensesFirstMonth()

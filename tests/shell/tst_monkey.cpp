@@ -68,6 +68,9 @@ class TestMonkey : public QObject
 private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void randomActions();
+
+private:
+    void saveReopenCalculate(MainFixture &f, const QString &plan);
 };
 
 void TestMonkey::randomActions()
@@ -149,13 +152,16 @@ void TestMonkey::randomActions()
                 what = QStringLiteral("celda %1,%2 de %3 ← «%4»").arg(index.row()).arg(index.column()).arg(grid->objectName(), text.left(40));
                 grid->setFocus();
                 grid->setCurrentIndex(index);
-                const int helpBefore = int(f.rec.helpBar.size());
+                // A refusal leaves its message in the main window's help bar.
+                f.main->ClearMessage();
                 if (random.bounded(2)) {
                     // As typed: the cell's own editor, then Enter (or Escape now and then).
                     grid->edit(index);
                     if (QWidget *editor = QApplication::focusWidget()) {
                         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-                        QTest::keyClicks(editor, text);
+                        // Typed as one key press with its text: QTest's own key clicks know
+                        // only ASCII, and users type "ñ" and "€".
+                        QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, text, Qt::NoModifier);
                         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : editor,
                                         random.bounded(8) ? Qt::Key_Return : Qt::Key_Escape);
                     }
@@ -163,7 +169,7 @@ void TestMonkey::randomActions()
                     model->setData(index, text, Qt::EditRole);
                 }
                 ++edits;
-                refusals += int(f.rec.helpBar.size()) - helpBefore;
+                refusals += f.main->messageShown() ? 1 : 0;
             } else if (roll < 78) {
                 const QList<QTableView *> grids = visibleChildren<QTableView>(panel);
                 if (grids.isEmpty())
@@ -197,6 +203,10 @@ void TestMonkey::randomActions()
                     QTest::keyClick(w, Qt::Key_Escape);
             }
             QCoreApplication::processEvents();
+            // A table editing a row always has that row.
+            for (PlanTable *t : f.dtm->tables())
+                if (t->state() == DataSetState::Edit && !t->currentRow())
+                    throw std::runtime_error(QStringLiteral("la tabla %1 edita una fila que no existe").arg(t->name()).toStdString());
         } catch (const std::exception &e) {
             log << what;
             QFAIL(qPrintable(QStringLiteral("excepción tras %1 acciones (semilla %2): %3\nÚltimas acciones:\n%4")
@@ -209,25 +219,48 @@ void TestMonkey::randomActions()
     closer.stop();
     qInfo("monkey: %d cell edits, %d refused with a message in the help bar", edits, refusals);
 
-    // Whatever the monkey did, the plan still saves, opens and calculates every table.
+    try {
+        saveReopenCalculate(f, plan);
+    } catch (const std::exception &e) {
+        QFAIL(qPrintable(QStringLiteral("excepción al guardar, abrir o calcular el plan tras las acciones (semilla %1): %2")
+                             .arg(seed)
+                             .arg(QString::fromLocal8Bit(e.what()))));
+    }
+}
+
+// Whatever the monkey did, the plan still saves, opens and calculates every table.
+void TestMonkey::saveReopenCalculate(MainFixture &f, const QString &plan)
+{
     // An edit the monkey left half done (and refused) is abandoned as the user would.
     for (PlanTable *t : f.dtm->tables())
         if (t->isEditing())
             t->cancel();
-    QVERIFY(f.main->actSaveExecute());
+    f.rec.reset();
+    const bool saved = f.main->actSaveExecute();
+    QVERIFY2(saved, qPrintable(f.rec.boxes.isEmpty() ? f.main->helpBarText()
+                                                     : f.rec.boxes.first().main + QStringLiteral(" — ") + f.rec.boxes.first().detail));
     f.main->actCloseExecute();
     QVERIFY(!f.file->IsOpen());
     f.rec.reset();
     f.main->OpenRecent(plan);
     QVERIFY2(f.file->IsOpen(), qPrintable(f.rec.boxes.isEmpty() ? QString() : f.rec.boxes.first().detail));
     TTablesMgr &mgr = *f.main->tablesManager();
+    int overflows = 0;
     for (int k = 0; k < mgr.TableCount(); ++k) {
         TResultTable *t = mgr.GetTableAt(k);
         if (!t)
             continue;
-        mgr.EnsureCalculated(*t);
+        try {
+            mgr.EnsureCalculated(*t);
+        } catch (const AmountOverflow &) {
+            // Amounts and units each within their limits can still multiply past what the
+            // figures hold; the plan then says so in Spanish instead of showing wrong totals.
+            ++overflows;
+            continue;
+        }
         QVERIFY(t->RowCount() >= 0);
     }
+    qInfo("monkey: %d of %d tables refused as too large to calculate", overflows, mgr.TableCount());
 }
 
 QTEST_MAIN(TestMonkey)

@@ -123,6 +123,8 @@ private Q_SLOTS:
     void nestedFailureKeepsOuterChange();
     void databaseErrorIsSpanish();
     void rangeAndMasterLink();
+    void refusedDetailWhileMasterMoves();
+    void rollbackNeverEditsARowNotShown();
     void suspendedUpdatesSendOneReset();
     void pendingInsertRowForViews();
     void savedPositionRestores();
@@ -394,6 +396,62 @@ void TestPlanTable::rangeAndMasterLink()
     QCOMPARE(f.d->masterTable(), f.t.get());
     f.d->clearMasterLink();
     QCOMPARE(f.d->recordCount(), 1);
+}
+
+// A detail with a pending edit posts it when its master moves on. When that post is refused,
+// the rollback puts every table back and tells its views; the detail must not post again from
+// inside its own rollback (it did, over and over, until the stack ran out).
+void TestPlanTable::refusedDetailWhileMasterMoves()
+{
+    Fixture f;
+    f.d->setMasterLink(f.t.get(), QStringLiteral("IdPrueba"), QStringLiteral("IdPrueba"));
+    QVERIFY(f.t->locateKey(1));
+    QCOMPARE(f.d->recordCount(), 1);
+    int refusals = 0;
+    f.d->beforePost.add([&refusals](PlanTable &) {
+        ++refusals;
+        throw Refusal(QStringLiteral("no"));
+    });
+    f.d->edit();
+    f.d->field(QStringLiteral("Texto")).setValue(QStringLiteral("cambiado"));
+    QVERIFY(f.t->locateKey(2));
+    QCOMPARE(refusals, 1);
+    // The refused edit is dropped and the detail shows the master's new row.
+    QCOMPARE(f.d->state(), DataSetState::Browse);
+    QCOMPARE(f.d->recordCount(), 0);
+    QVERIFY(f.t->locateKey(1));
+    QCOMPARE(f.d->field(QStringLiteral("Texto")).asString(), QStringLiteral("uno"));
+}
+
+// The master moves on inside a transaction that is then refused: the detail followed it
+// (posting its edit), and the rollback must not put the detail back to editing when its row
+// is no longer among those shown (the next post wrote the edit over another row). Here the
+// detail is the table restored first.
+void TestPlanTable::rollbackNeverEditsARowNotShown()
+{
+    Fixture f;
+    f.context.database().exec(QStringLiteral("INSERT INTO Detalle (IdPrueba, Texto) VALUES (2, 'dos')"));
+    f.d->refresh();
+    // Prueba follows Detalle: the rows of Prueba with the current detail's IdPrueba.
+    f.t->setMasterLink(f.d.get(), QStringLiteral("IdPrueba"), QStringLiteral("IdPrueba"));
+    QVERIFY(f.d->locateKey(1));
+    QCOMPARE(f.t->recordCount(), 1);
+    f.t->edit();
+    f.t->field(QStringLiteral("Nombre")).setValue(QStringLiteral("cambiado"));
+    f.d->afterPost.add([&f](PlanTable &d) {
+        QVERIFY(d.locateKey(2));
+        throw Refusal(QStringLiteral("no"));
+    });
+    f.d->edit();
+    f.d->field(QStringLiteral("Texto")).setValue(QStringLiteral("otro"));
+    QVERIFY_THROWS_EXCEPTION(Refusal, f.d->post());
+    QVERIFY(f.t->state() != DataSetState::Edit || f.t->currentRow());
+    f.d->cancel();
+    f.t->checkBrowseMode();
+    f.t->clearMasterLink();
+    // Row "b" (IdPrueba 2) was never written over; nothing of the refused transaction stayed.
+    QCOMPARE(f.names(), QStringList({"a", "b", "c"}));
+    QCOMPARE(f.count(QStringLiteral("Prueba")), 3);
 }
 
 void TestPlanTable::suspendedUpdatesSendOneReset()

@@ -155,6 +155,8 @@ void TestDataEntry::badInputIsRefused_data()
     QTest::newRow("position without salary") << "positions" << "SueldoBruto" << "" << "El campo Sueldo bruto debe tener un valor.";
     QTest::newRow("price without purchase price") << "prices" << "Compra" << "" << "El campo Compra debe tener un valor.";
     // The rules' own checks.
+    QTest::newRow("expense paid before it is incurred") << "expenses" << "PlazoPago" << "-150"
+                                                        << "El valor -150 de Plazo de pago no puede ser negativo.";
     QTest::newRow("investment paid in 0 payments") << "investments" << "FormaPago" << "0" << "Este campo no puede tener valor cero";
 }
 

@@ -53,6 +53,7 @@ private Q_SLOTS:
     void modelFollowsTheTable();
     void refusedValueLeavesTheRowAsItWas();
     void newItemRowAppends();
+    void cancelledRowTakesItsOpenEditorAlong();
     void monthColumnShowsTheCalendarMonth();
     void moveRows_data();
     void moveRows();
@@ -127,6 +128,40 @@ void TestWorkspace::newItemRowAppends()
     f.products().post();
     QCOMPARE(model.rowCount(), 3);
     QCOMPARE(f.productNames(), (QStringList{QStringLiteral("Camisas"), QStringLiteral("Zapatos")}));
+}
+
+// A new row is dropped (the table's insert cancelled: by saving, by the master moving on) while
+// its cell editor is still open. The view moves to a neighbouring row and commits the editor:
+// what was typed must go nowhere, not into the neighbour.
+void TestWorkspace::cancelledRowTakesItsOpenEditorAlong()
+{
+    PanelFixture f;
+    f.addProduct(QStringLiteral("Camisas"));
+    f.addProduct(QStringLiteral("Pantalones"));
+    TDataGrid grid(f.ctx, f.products(), {GridColumn::of(QStringLiteral("Nombre"))});
+    grid.resize(400, 300);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    f.products().moveTo(1);
+    f.products().insert();
+    QCOMPARE(grid.model()->rowCount(), 3);
+    const QModelIndex pending = grid.model()->index(1, 0);
+    grid.view()->setFocus();
+    grid.view()->setCurrentIndex(pending);
+    grid.view()->edit(pending);
+    QWidget *editor = QApplication::focusWidget();
+    QVERIFY(editor && editor != grid.view());
+    QTest::keyClicks(editor, QStringLiteral("Zapatos"));
+
+    int edits = 0;
+    f.products().beforeEdit.add([&edits](PlanTable &) { ++edits; });
+    f.products().cancel();
+    QCoreApplication::processEvents();
+    QCOMPARE(edits, 0);
+    QCOMPARE(f.products().state(), DataSetState::Browse);
+    QVERIFY(!f.products().isModified());
+    QCOMPARE(f.productNames(), (QStringList{QStringLiteral("Camisas"), QStringLiteral("Pantalones")}));
+    QCOMPARE(grid.model()->rowCount(), 2);
 }
 
 void TestWorkspace::monthColumnShowsTheCalendarMonth()
