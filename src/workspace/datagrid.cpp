@@ -349,6 +349,12 @@ void TDataGrid::onViewCurrentChanged(const QModelIndex &current, const QModelInd
 {
     if (m_syncing || !current.isValid())
         return;
+    if (m_model->rowsChanging()) {
+        // The view moved off a row being taken away. Moving the table now would change its rows
+        // again in the middle of that change; the grid follows the table once it is over.
+        QMetaObject::invokeMethod(this, &TDataGrid::followTable, Qt::QueuedConnection);
+        return;
+    }
     if (previous.isValid() && previous.row() == current.row())
         return;
     const int row = modelRowOf(current.row());

@@ -284,9 +284,12 @@ void PlanTableModel::onInserted(int viewRow)
 {
     // A row appended from the new-item row takes that row's place; a new empty row follows it.
     const int at = m_appendingFromNewRow ? viewRow + 1 : viewRow;
-    beginInsertRows({}, at, at);
-    ++m_rows;
-    endInsertRows();
+    {
+        const QScopedValueRollback<bool> changing(m_rowsChanging, true);
+        beginInsertRows({}, at, at);
+        ++m_rows;
+        endInsertRows();
+    }
     resync();
 }
 

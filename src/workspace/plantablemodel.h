@@ -110,6 +110,10 @@ public:
     // Role giving the field's stored value (editors start from it).
     static constexpr int ValueRole = Qt::UserRole + 1;
 
+    // True while rows are being added or taken away: views move their current row then,
+    // which is not the user moving.
+    bool rowsChanging() const { return m_rowsChanging; }
+
 private:
     QVariant computedData(const QModelIndex &index, int role) const;
     QVariant disabledBrush(int row) const;
