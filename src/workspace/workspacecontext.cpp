@@ -1,9 +1,32 @@
 #include "workspacecontext.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+
 namespace veltaro {
+
+namespace {
+
+// A cell still being typed into is part of what the user entered: a view writes its editor
+// when it takes the focus back, before the pending rows are posted or dropped.
+void commitOpenCellEditor()
+{
+    QWidget *focus = QApplication::focusWidget();
+    for (QWidget *w = focus; w; w = w->parentWidget()) {
+        if (auto *view = qobject_cast<QAbstractItemView *>(w)) {
+            // The focus inside the view's viewport is an open cell editor.
+            if (focus != view && view->viewport()->isAncestorOf(focus))
+                view->setFocus();
+            return;
+        }
+    }
+}
+
+} // namespace
 
 bool settlePendingEdits(Tdtm &dtm)
 {
+    commitOpenCellEditor();
     for (PlanTable *t : dtm.tables())
         if (t->isEditing() && !t->isModified())
             t->cancel();

@@ -54,6 +54,7 @@ private Q_SLOTS:
     void refusedValueLeavesTheRowAsItWas();
     void newItemRowAppends();
     void cancelledRowTakesItsOpenEditorAlong();
+    void savingKeepsTheCellBeingTyped();
     void monthColumnShowsTheCalendarMonth();
     void moveRows_data();
     void moveRows();
@@ -162,6 +163,32 @@ void TestWorkspace::cancelledRowTakesItsOpenEditorAlong()
     QVERIFY(!f.products().isModified());
     QCOMPARE(f.productNames(), (QStringList{QStringLiteral("Camisas"), QStringLiteral("Pantalones")}));
     QCOMPARE(grid.model()->rowCount(), 2);
+}
+
+// The user types a new product's name and saves without leaving the cell: the name is saved
+// (the untouched new row was dropped, and with it what was typed).
+void TestWorkspace::savingKeepsTheCellBeingTyped()
+{
+    PanelFixture f;
+    f.addProduct(QStringLiteral("Camisas"));
+    TDataGrid grid(f.ctx, f.products(), {GridColumn::of(QStringLiteral("Nombre"))});
+    grid.resize(400, 300);
+    grid.show();
+    grid.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&grid));
+    f.products().append();
+    const QModelIndex pending = grid.model()->index(1, 0);
+    grid.view()->setFocus();
+    grid.view()->setCurrentIndex(pending);
+    grid.view()->edit(pending);
+    QWidget *editor = QApplication::focusWidget();
+    QVERIFY(editor && editor != grid.view());
+    QTest::keyClicks(editor, QStringLiteral("Zapatos"));
+    QVERIFY(!f.products().isModified());
+
+    QVERIFY(settlePendingEdits(*f.plan.dtm));
+    QCOMPARE(f.products().state(), DataSetState::Browse);
+    QCOMPARE(f.productNames(), (QStringList{QStringLiteral("Camisas"), QStringLiteral("Zapatos")}));
 }
 
 void TestWorkspace::monthColumnShowsTheCalendarMonth()
