@@ -81,6 +81,15 @@ TRichEditActions::TRichEditActions(TRichEdit &editor, QObject *parent) : QObject
     syncToCaret();
 }
 
+TRichEditActions::~TRichEditActions()
+{
+    // Font boxes never put in a toolbar have no owner but us.
+    if (m_fontName && !m_fontName->parent())
+        delete m_fontName.data();
+    if (m_fontSize && !m_fontSize->parent())
+        delete m_fontSize.data();
+}
+
 QAction *TRichEditActions::make(const QString &name, const QString &hint, int icon, bool checkable)
 {
     // The editing buttons show an icon and a hint, no caption.

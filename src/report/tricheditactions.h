@@ -1,15 +1,16 @@
 #pragma once
 
+#include <QComboBox>
+#include <QFontComboBox>
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QTextCharFormat>
 
 #include <functional>
 #include <optional>
 
 class QAction;
-class QComboBox;
-class QFontComboBox;
 class QTextTable;
 class QToolBar;
 
@@ -35,6 +36,7 @@ class TRichEditActions : public QObject
 
 public:
     TRichEditActions(TRichEdit &editor, QObject *parent = nullptr);
+    ~TRichEditActions() override;
 
     TRichEdit &editor() const { return m_editor; }
     // An action by name ("actBold", "actAlignCenter", "actInsertRowAbove", …).
@@ -99,8 +101,9 @@ private:
 
     TRichEdit &m_editor;
     QHash<QString, QAction *> m_actions;
-    QFontComboBox *m_fontName = nullptr;
-    QComboBox *m_fontSize = nullptr;
+    // Owned by the toolbar they are put in; the header and footer bars take neither.
+    QPointer<QFontComboBox> m_fontName;
+    QPointer<QComboBox> m_fontSize;
     // Set while the combos are made to show the caret's font, so that showing applies nothing.
     bool m_muted = false;
 };

@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QPointer>
 #include <QDir>
 #include <QFontComboBox>
 #include <QLabel>
@@ -162,6 +163,7 @@ class TestRichEditPanel : public QObject
 private Q_SLOTS:
     void initTestCase();
     void templateChapterLoads();
+    void fontBoxesOutsideAToolbarGoWithTheirActions();
     void goneChapterIsEmpty();
     void damagedTextShowsAMessageAndIsKept();
     void laterReleaseTextIsReadOnly();
@@ -203,6 +205,28 @@ void TestRichEditPanel::initTestCase()
 {
     // The user dictionary and the spelling options go to a test folder.
     QStandardPaths::setTestModeEnabled(true);
+}
+
+// The header and footer editors of the plan's properties use the actions without the font
+// boxes: each opening of the dialog left two font boxes (and the font list) behind.
+void TestRichEditPanel::fontBoxesOutsideAToolbarGoWithTheirActions()
+{
+    TRichEdit editor;
+    auto *actions = new TRichEditActions(editor);
+    QPointer<QFontComboBox> name = actions->fontCombo();
+    QPointer<QComboBox> size = actions->sizeCombo();
+    QVERIFY(name && size);
+    delete actions;
+    QVERIFY(name.isNull());
+    QVERIFY(size.isNull());
+
+    // In a toolbar they are the toolbar's, and stay as long as it does.
+    QToolBar bar;
+    actions = new TRichEditActions(editor);
+    actions->fillFormatBar(bar);
+    name = actions->fontCombo();
+    delete actions;
+    QVERIFY(!name.isNull());
 }
 
 void TestRichEditPanel::templateChapterLoads()
