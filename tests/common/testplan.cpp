@@ -49,4 +49,19 @@ bool TestPlan::newPlan()
     return file->NewPlan();
 }
 
+void setCompany(Tdtm &dm, const QString &name)
+{
+    dm.tblEmpresa->edit();
+    dm.tblEmpresa->field(QStringLiteral("Nombre")).setValue(name);
+    dm.tblEmpresa->post();
+}
+
+QString companyIn(const QString &path)
+{
+    TestPlan other;
+    if (!other.file->OpenPlan(path))
+        return QStringLiteral("<no abre>");
+    return other.dtm->tblEmpresa->field(QStringLiteral("Nombre")).asString();
+}
+
 } // namespace veltaro::test

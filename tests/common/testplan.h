@@ -77,4 +77,9 @@ private:
     QTemporaryDir m_dir;
 };
 
+// Gives the open plan's company a new name and posts it.
+void setCompany(Tdtm &dm, const QString &name);
+// The company name of the plan file at `path`, opened apart; "<no abre>" when it does not open.
+QString companyIn(const QString &path);
+
 } // namespace veltaro::test

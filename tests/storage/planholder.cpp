@@ -16,17 +16,6 @@
 using namespace veltaro;
 using namespace veltaro::test;
 
-namespace {
-
-void setCompany(Tdtm &dm, const QString &name)
-{
-    dm.tblEmpresa->edit();
-    dm.tblEmpresa->field(QStringLiteral("Nombre")).setValue(name);
-    dm.tblEmpresa->post();
-}
-
-} // namespace
-
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);

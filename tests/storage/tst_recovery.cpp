@@ -17,21 +17,6 @@ using namespace veltaro::test;
 
 namespace {
 
-void setCompany(Tdtm &dm, const QString &name)
-{
-    dm.tblEmpresa->edit();
-    dm.tblEmpresa->field(QStringLiteral("Nombre")).setValue(name);
-    dm.tblEmpresa->post();
-}
-
-QString companyIn(const QString &path)
-{
-    TestPlan other;
-    if (!other.file->OpenPlan(path))
-        return QStringLiteral("<no abre>");
-    return other.dtm->tblEmpresa->field(QStringLiteral("Nombre")).asString();
-}
-
 // The holder program, started on a plan with its working folder under `temp`.
 class Holder
 {

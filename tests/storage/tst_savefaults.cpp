@@ -20,21 +20,6 @@ QByteArray fileBytes(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void setCompany(Tdtm &dm, const QString &name)
-{
-    dm.tblEmpresa->edit();
-    dm.tblEmpresa->field(QStringLiteral("Nombre")).setValue(name);
-    dm.tblEmpresa->post();
-}
-
-QString companyIn(const QString &path)
-{
-    TestPlan other;
-    if (!other.file->OpenPlan(path))
-        return QStringLiteral("<no abre>");
-    return other.dtm->tblEmpresa->field(QStringLiteral("Nombre")).asString();
-}
-
 struct FaultGuard
 {
     explicit FaultGuard(SaveStep failing)

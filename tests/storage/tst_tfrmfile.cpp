@@ -17,22 +17,6 @@ using namespace veltaro::test;
 
 namespace {
 
-// The company name stored in a plan file, read back through a fresh data module.
-QString companyIn(const QString &path)
-{
-    TestPlan other;
-    if (!other.file->OpenPlan(path))
-        return QStringLiteral("<no abre>");
-    return other.dtm->tblEmpresa->field(QStringLiteral("Nombre")).asString();
-}
-
-void setCompany(Tdtm &dm, const QString &name)
-{
-    dm.tblEmpresa->edit();
-    dm.tblEmpresa->field(QStringLiteral("Nombre")).setValue(name);
-    dm.tblEmpresa->post();
-}
-
 QByteArray fileBytes(const QString &path)
 {
     QFile f(path);
