@@ -970,6 +970,64 @@ private:
     std::vector<std::pair<quint32, QTextList *>> m_lists;
 };
 
+// HTML: a cell said to span many columns makes every other row of its table that wide, filled
+// with empty cells, so a few bytes of pasted HTML could ask for a table of tens of thousands of
+// cells whose layout takes seconds or minutes. Every cell a table really holds costs at least
+// "<td>" in the HTML, so a table with more cells than a small multiple of the text's size owes
+// them to such spans; those are then narrowed (at most 1 000 columns, as browsers allow, then
+// 100, 10 and 1) until the tables fit. Text is never removed, only how far cells stretch.
+
+qint64 tableCells(const QString &html)
+{
+    // A document without a layout parses quickly even when its tables are huge.
+    QTextDocument scratch;
+    scratch.setUndoRedoEnabled(false);
+    scratch.setHtml(html);
+    qint64 cells = 0;
+    QList<QTextFrame *> frames{scratch.rootFrame()};
+    while (!frames.isEmpty()) {
+        QTextFrame *frame = frames.takeLast();
+        if (const auto *table = qobject_cast<QTextTable *>(frame))
+            cells += qint64(table->rows()) * table->columns();
+        frames += frame->childFrames();
+    }
+    return cells;
+}
+
+QString withColumnSpansAtMost(const QString &html, int limit)
+{
+    static const QRegularExpression span(QStringLiteral("\\bcolspan\\s*=\\s*[\"']?\\s*(\\+?\\d+)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    QString bounded;
+    qsizetype done = 0;
+    for (auto it = span.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        bool ok = false;
+        // Qt reads the value as an int; one it cannot read spans a single column already.
+        if (m.captured(1).toInt(&ok) <= limit || !ok)
+            continue;
+        bounded += QStringView(html).sliced(done, m.capturedStart(1) - done);
+        bounded += QString::number(limit);
+        done = m.capturedEnd(1);
+    }
+    bounded += QStringView(html).sliced(done);
+    return bounded;
+}
+
+QString withBoundedTables(const QString &html)
+{
+    if (!html.contains(QLatin1String("colspan"), Qt::CaseInsensitive))
+        return html;
+    const qint64 budget = 2000 + 2 * qint64(html.size());
+    if (tableCells(html) <= budget)
+        return html;
+    for (int limit = 1000;; limit /= 10) {
+        QString bounded = withColumnSpansAtMost(html, limit);
+        if (limit == 1 || tableCells(bounded) <= budget)
+            return bounded;
+    }
+}
+
 // HTML: linked items written as pictures named "veltaro:Tabla…" / "veltaro:Grafico…".
 
 void convertLinkedPlaceholders(QTextDocument &doc)
@@ -1074,7 +1132,7 @@ DocumentReadResult readDocument(const QByteArray &stored, QTextDocument &doc)
     if (stored.trimmed().isEmpty()) {
         // nothing written yet
     } else if (stored.startsWith('<')) {
-        doc.setHtml(QString::fromUtf8(stored));
+        doc.setHtml(withBoundedTables(QString::fromUtf8(stored)));
         convertLinkedPlaceholders(doc);
         keepPicturesInside(doc);
     } else if (!isStoredDocument(stored) || stored.size() < HeaderSize) {

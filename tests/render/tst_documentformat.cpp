@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -206,6 +207,8 @@ private Q_SLOTS:
     void htmlNeverReadsFiles();
     void whatWasReadIsWrittenAndReadBack_data();
     void whatWasReadIsWrittenAndReadBack();
+    void spansDoNotMultiplyCells_data();
+    void spansDoNotMultiplyCells();
     void unreadableValues_data();
     void unreadableValues();
     void everyTruncationIsSafe();
@@ -375,6 +378,44 @@ void TestDocumentFormat::whatWasReadIsWrittenAndReadBack()
     const DocumentReadResult result = readDocument(stored, again);
     QVERIFY2(result.ok(), qPrintable(result.message));
     QCOMPARE(writeDocument(again), stored);
+}
+
+// A cell spanning thousands of columns makes Qt fill every other row of its table with empty
+// cells: a few bytes of pasted HTML asked for a table whose layout took seconds (found by the
+// fuzz target). Such spans are narrowed; a table whose HTML holds its cells keeps its width, and
+// no text is lost either way.
+void TestDocumentFormat::spansDoNotMultiplyCells_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<int>("columns");
+    const QString rows = QStringLiteral("<tr><td>y</td></tr>").repeated(100);
+    QTest::newRow("one wide row is kept") << QStringLiteral("<table><tr><td colspan=1500>x</td></tr></table>") << 1500;
+    QTest::newRow("a title over real columns is kept")
+        << QStringLiteral("<table><tr><td colspan=61>x</td></tr>") + QStringLiteral("<tr>%1</tr>").arg(QStringLiteral("<td>y</td>").repeated(61)).repeated(40)
+               + QStringLiteral("</table>")
+        << 61;
+    QTest::newRow("a span over many short rows")
+        << QStringLiteral("<table><tr><td colspan=1000>x</td></tr>") + rows + QStringLiteral("</table>") << 10;
+    QTest::newRow("quoted, in capitals, beyond 1 000")
+        << QStringLiteral("<TABLE><TR><TD COLSPAN = \"+4201\">x</TD></TR>") + rows + QStringLiteral("</TABLE>") << 10;
+    QTest::newRow("two spans in a row")
+        << QStringLiteral("<table><tr><td colspan=900>x</td><td colspan='900'>x</td></tr>") + rows + QStringLiteral("</table>")
+        << 20;
+}
+
+void TestDocumentFormat::spansDoNotMultiplyCells()
+{
+    QFETCH(QString, html);
+    QFETCH(int, columns);
+    QTextDocument doc;
+    QVERIFY(readDocument(html.toUtf8(), doc).ok());
+    const auto *table = qobject_cast<QTextTable *>(doc.rootFrame()->childFrames().value(0));
+    QVERIFY(table);
+    QCOMPARE(table->columns(), columns);
+    QTextDocument unbounded;
+    unbounded.setHtml(html);
+    QCOMPARE(doc.toPlainText().remove(QRegularExpression(QStringLiteral("\\s"))),
+             unbounded.toPlainText().remove(QRegularExpression(QStringLiteral("\\s"))));
 }
 
 void TestDocumentFormat::unreadableValues_data()
