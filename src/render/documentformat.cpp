@@ -67,6 +67,10 @@ enum CellKind : quint8 { CellCovered = 0, CellOwn = 1 };
 constexpr quint32 NoFormat = 0xFFFFFFFF;
 // Tables within tables within frames: deeper than this is no document the editor makes.
 constexpr int MaxDepth = 16;
+// Tables within tables: laying one out takes about twice as long with each level, so a few hundred
+// bytes nesting twenty deep would take minutes. A table deeper than this keeps its text as
+// paragraphs where it stood.
+constexpr int MaxTableNesting = 8;
 // Limits that keep a damaged value from asking for absurd layouts.
 constexpr double MaxLength = 100000;
 constexpr qint64 MaxInt = 1000000;
@@ -518,6 +522,59 @@ QTextFormat decodeFormat(Input in)
 
 // A format of the given kind with the stored properties; the object kind comes from the
 // structure the format is used in, never from the stored value.
+// How many tables hold this place: the table itself counts when the frame is one.
+int tablesAround(QTextFrame *frame)
+{
+    int n = 0;
+    for (; frame; frame = frame->parentFrame())
+        if (qobject_cast<QTextTable *>(frame))
+            ++n;
+    return n;
+}
+
+QTextTable *tableNestedTooDeep(QTextFrame *frame)
+{
+    for (QTextFrame *child : frame->childFrames()) {
+        if (auto *table = qobject_cast<QTextTable *>(child); table && tablesAround(table) > MaxTableNesting)
+            return table;
+        if (QTextTable *deep = tableNestedTooDeep(child))
+            return deep;
+    }
+    return nullptr;
+}
+
+// Replaces every table nested deeper than the layout can afford by its cells' contents, one
+// after the other where the table stood. Meant for a document without a layout (removing and
+// inserting would lay out the deep tables again and again). Tells whether anything changed.
+bool flattenDeepTables(QTextDocument &doc)
+{
+    bool changed = false;
+    while (QTextTable *deep = tableNestedTooDeep(doc.rootFrame())) {
+        changed = true;
+        QList<QTextDocumentFragment> cells;
+        for (int r = 0; r < deep->rows(); ++r)
+            for (int c = 0; c < deep->columns(); ++c) {
+                const QTextTableCell cell = deep->cellAt(r, c);
+                if (cell.row() != r || cell.column() != c)
+                    continue;
+                QTextCursor content = cell.firstCursorPosition();
+                content.setPosition(cell.lastPosition(), QTextCursor::KeepAnchor);
+                if (content.hasSelection())
+                    cells << content.selection();
+            }
+        QTextCursor cursor(&doc);
+        cursor.setPosition(deep->firstPosition() - 1);
+        cursor.setPosition(deep->lastPosition() + 1, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            if (i > 0)
+                cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+            cursor.insertFragment(cells.at(i));
+        }
+    }
+    return changed;
+}
+
 QTextFormat rebuilt(const QTextFormat *from, QTextFormat::FormatType type, int objectType = QTextFormat::NoObject)
 {
     QTextFormat f(type);
@@ -774,7 +831,7 @@ public:
             throw Damaged{};
         QTextCursor cursor(&m_doc);
         cursor.beginEditBlock();
-        container(*body, cursor, 0, false);
+        container(*body, cursor, 0, false, 0);
         cursor.endEditBlock();
     }
 
@@ -846,7 +903,8 @@ private:
         return rebuilt(f, QTextFormat::CharFormat, kept ? object : QTextFormat::NoObject).toCharFormat();
     }
 
-    void container(Input &in, QTextCursor cursor, int depth, bool inCell)
+    // `tables`: how many tables hold the container.
+    void container(Input &in, QTextCursor cursor, int depth, bool inCell, int tables)
     {
         if (depth > MaxDepth)
             throw Damaged{};
@@ -859,11 +917,11 @@ private:
             switch (in.u8()) {
             case ElemBlock: block(in, cursor, fresh, firstInCell); break;
             case ElemTable:
-                table(in, cursor, depth);
+                table(in, cursor, depth, tables);
                 fresh = true;
                 break;
             case ElemFrame:
-                frame(in, cursor, depth);
+                frame(in, cursor, depth, tables);
                 fresh = true;
                 break;
             default: throw Damaged{};
@@ -910,7 +968,7 @@ private:
         }
     }
 
-    void table(Input &in, QTextCursor &cursor, int depth)
+    void table(Input &in, QTextCursor &cursor, int depth, int tables)
     {
         const quint32 ref = in.u32();
         const quint32 rows = in.u32();
@@ -920,16 +978,20 @@ private:
         // engine allows, and what was written must read back.
         if (rows == 0 || cols == 0 || cols > quint32(std::numeric_limits<int>::max()) || quint64(rows) * cols > quint64(in.left()))
             throw Damaged{};
-        QTextTableFormat tf = rebuilt(format(ref), QTextFormat::FrameFormat, QTextFormat::TableObject).toTableFormat();
-        tf.setColumns(int(cols));
-        if (tf.hasProperty(QTextFormat::TableHeaderRowCount))
-            tf.setHeaderRowCount(std::clamp(tf.headerRowCount(), 0, int(rows)));
-        QList<QTextLength> widths = tf.columnWidthConstraints();
-        if (!widths.isEmpty()) {
-            widths.resize(int(cols));
-            tf.setColumnWidthConstraints(widths);
+        const bool flat = tables >= MaxTableNesting;
+        QTextTable *t = nullptr;
+        if (!flat) {
+            QTextTableFormat tf = rebuilt(format(ref), QTextFormat::FrameFormat, QTextFormat::TableObject).toTableFormat();
+            tf.setColumns(int(cols));
+            if (tf.hasProperty(QTextFormat::TableHeaderRowCount))
+                tf.setHeaderRowCount(std::clamp(tf.headerRowCount(), 0, int(rows)));
+            QList<QTextLength> widths = tf.columnWidthConstraints();
+            if (!widths.isEmpty()) {
+                widths.resize(int(cols));
+                tf.setColumnWidthConstraints(widths);
+            }
+            t = cursor.insertTable(int(rows), int(cols), tf);
         }
-        QTextTable *t = cursor.insertTable(int(rows), int(cols), tf);
         std::vector<bool> covered(size_t(rows) * cols, false);
         for (quint32 r = 0; r < rows; ++r) {
             for (quint32 c = 0; c < cols; ++c) {
@@ -947,21 +1009,35 @@ private:
                             throw Damaged{};
                         covered[rr * cols + cc] = true;
                     }
+                const quint32 cellFormat = in.u32();
+                if (flat) {
+                    // The cell's paragraphs follow the previous cell's; the cursor moves along
+                    // with what is written at its place.
+                    // A table follows a paragraph, as each cell's paragraphs follow the previous
+                    // cell's; the cursor moves along with what is written at its place.
+                    cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+                    container(in, cursor, depth + 1, false, tables);
+                    continue;
+                }
                 if (rowSpan > 1 || colSpan > 1)
                     t->mergeCells(int(r), int(c), int(rowSpan), int(colSpan));
                 QTextTableCell cell = t->cellAt(int(r), int(c));
-                cell.setFormat(rebuilt(format(in.u32()), QTextFormat::CharFormat, QTextFormat::TableCellObject).toTableCellFormat());
-                container(in, cell.firstCursorPosition(), depth + 1, true);
+                cell.setFormat(rebuilt(format(cellFormat), QTextFormat::CharFormat, QTextFormat::TableCellObject).toTableCellFormat());
+                container(in, cell.firstCursorPosition(), depth + 1, true, tables + 1);
             }
         }
-        cursor.setPosition(t->lastPosition() + 1);
+        // As after a table, an empty paragraph follows for what comes next.
+        if (flat)
+            cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        else
+            cursor.setPosition(t->lastPosition() + 1);
     }
 
-    void frame(Input &in, QTextCursor &cursor, int depth)
+    void frame(Input &in, QTextCursor &cursor, int depth, int tables)
     {
         const QTextFrameFormat ff = rebuilt(format(in.u32()), QTextFormat::FrameFormat).toFrameFormat();
         QTextFrame *inserted = cursor.insertFrame(ff);
-        container(in, cursor, depth + 1, false);
+        container(in, cursor, depth + 1, false, tables);
         cursor.setPosition(inserted->lastPosition() + 1);
     }
 
@@ -1014,7 +1090,7 @@ QString withColumnSpansAtMost(const QString &html, int limit)
     return bounded;
 }
 
-QString withBoundedTables(const QString &html)
+QString withBoundedSpans(const QString &html)
 {
     if (!html.contains(QLatin1String("colspan"), Qt::CaseInsensitive))
         return html;
@@ -1026,6 +1102,18 @@ QString withBoundedTables(const QString &html)
         if (limit == 1 || tableCells(bounded) <= budget)
             return bounded;
     }
+}
+
+// What Qt reads of pasted or stored HTML, with its tables kept to what the layout can afford.
+QString readableHtml(const QString &html)
+{
+    const QString bounded = withBoundedSpans(html);
+    if (html.count(QLatin1String("<table"), Qt::CaseInsensitive) <= MaxTableNesting)
+        return bounded;
+    QTextDocument scratch;
+    scratch.setUndoRedoEnabled(false);
+    scratch.setHtml(bounded);
+    return flattenDeepTables(scratch) ? scratch.toHtml() : bounded;
 }
 
 // HTML: linked items written as pictures named "veltaro:Tabla…" / "veltaro:Grafico…".
@@ -1132,7 +1220,7 @@ DocumentReadResult readDocument(const QByteArray &stored, QTextDocument &doc)
     if (stored.trimmed().isEmpty()) {
         // nothing written yet
     } else if (stored.startsWith('<')) {
-        doc.setHtml(withBoundedTables(QString::fromUtf8(stored)));
+        doc.setHtml(readableHtml(QString::fromUtf8(stored)));
         convertLinkedPlaceholders(doc);
         keepPicturesInside(doc);
     } else if (!isStoredDocument(stored) || stored.size() < HeaderSize) {

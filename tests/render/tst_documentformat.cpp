@@ -209,6 +209,8 @@ private Q_SLOTS:
     void whatWasReadIsWrittenAndReadBack();
     void spansDoNotMultiplyCells_data();
     void spansDoNotMultiplyCells();
+    void deepTablesKeepTheirText_data();
+    void deepTablesKeepTheirText();
     void unreadableValues_data();
     void unreadableValues();
     void everyTruncationIsSafe();
@@ -416,6 +418,71 @@ void TestDocumentFormat::spansDoNotMultiplyCells()
     unbounded.setHtml(html);
     QCOMPARE(doc.toPlainText().remove(QRegularExpression(QStringLiteral("\\s"))),
              unbounded.toPlainText().remove(QRegularExpression(QStringLiteral("\\s"))));
+}
+
+namespace {
+
+int deepestTable(QTextFrame *frame, int depth = 0)
+{
+    if (qobject_cast<QTextTable *>(frame))
+        ++depth;
+    int deepest = depth;
+    for (QTextFrame *child : frame->childFrames())
+        deepest = std::max(deepest, deepestTable(child, depth));
+    return deepest;
+}
+
+// Tables nested `levels` deep, each cell holding a word and the next table.
+QByteArray nestedTables(int levels)
+{
+    QTextDocument doc;
+    QTextCursor cursor(&doc);
+    for (int i = 0; i < levels; ++i) {
+        QTextTable *table = cursor.insertTable(1, 2);
+        table->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("n%1").arg(i));
+        cursor = table->cellAt(0, 1).firstCursorPosition();
+    }
+    cursor.insertText(QStringLiteral("fondo"));
+    return writeDocument(doc);
+}
+
+} // namespace
+
+// Laying out tables within tables takes about twice as long with each level: 300 bytes of HTML
+// nesting twenty deep took minutes to open (found by the fuzz target). Deeper than eight, a
+// table's text stays as paragraphs where it stood, in both the HTML and the stored form.
+void TestDocumentFormat::deepTablesKeepTheirText_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<int>("levels");
+    QTest::addColumn<int>("depth");
+    QString html;
+    for (int i = 0; i < 20; ++i)
+        html += QStringLiteral("<table><tr><td>n%1</td><td>").arg(i);
+    html += QStringLiteral("fondo") + QStringLiteral("</td></tr></table>").repeated(20);
+    QTest::newRow("HTML 20 deep") << html.toUtf8() << 20 << 8;
+    QTest::newRow("stored 12 deep") << nestedTables(12) << 12 << 8;
+    QTest::newRow("stored 8 deep") << nestedTables(8) << 8 << 8;
+    QTest::newRow("stored 3 deep") << nestedTables(3) << 3 << 3;
+}
+
+void TestDocumentFormat::deepTablesKeepTheirText()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(int, levels);
+    QFETCH(int, depth);
+    QTextDocument doc;
+    QVERIFY(readDocument(stored, doc).ok());
+    QCOMPARE(deepestTable(doc.rootFrame()), depth);
+    const QString text = doc.toPlainText();
+    for (int i = 0; i < levels; ++i)
+        QVERIFY2(text.contains(QStringLiteral("n%1").arg(i)), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("fondo")));
+    // What was read is written and reads back the same.
+    const QByteArray again = writeDocument(doc);
+    QTextDocument second;
+    QVERIFY(readDocument(again, second).ok());
+    QCOMPARE(writeDocument(second), again);
 }
 
 void TestDocumentFormat::unreadableValues_data()
