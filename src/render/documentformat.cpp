@@ -70,7 +70,7 @@ constexpr int MaxDepth = 16;
 // Tables within tables: laying one out takes about twice as long with each level, so a few hundred
 // bytes nesting twenty deep would take minutes. A table deeper than this keeps its text as
 // paragraphs where it stood.
-constexpr int MaxTableNesting = 8;
+constexpr int MaxTableNesting = 6;
 // Limits that keep a damaged value from asking for absurd layouts.
 constexpr double MaxLength = 100000;
 constexpr qint64 MaxInt = 1000000;
@@ -1108,7 +1108,13 @@ QString withBoundedSpans(const QString &html)
 QString readableHtml(const QString &html)
 {
     const QString bounded = withBoundedSpans(html);
-    if (html.count(QLatin1String("<table"), Qt::CaseInsensitive) <= MaxTableNesting)
+    // Qt makes a table of a row or a cell found outside one, so every level of tables takes at
+    // least one of these tags.
+    static const QRegularExpression tableTag(QStringLiteral("<(table|tr|td|th)\\b"), QRegularExpression::CaseInsensitiveOption);
+    qsizetype tags = 0;
+    for (auto it = tableTag.globalMatch(html); it.hasNext() && tags <= MaxTableNesting; it.next())
+        ++tags;
+    if (tags <= MaxTableNesting)
         return bounded;
     QTextDocument scratch;
     scratch.setUndoRedoEnabled(false);

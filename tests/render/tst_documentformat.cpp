@@ -6,6 +6,7 @@
 #include "ttextstyles.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -449,7 +450,7 @@ QByteArray nestedTables(int levels)
 } // namespace
 
 // Laying out tables within tables takes about twice as long with each level: 300 bytes of HTML
-// nesting twenty deep took minutes to open (found by the fuzz target). Deeper than eight, a
+// nesting twenty deep took minutes to open (found by the fuzz target). Deeper than six, a
 // table's text stays as paragraphs where it stood, in both the HTML and the stored form.
 void TestDocumentFormat::deepTablesKeepTheirText_data()
 {
@@ -460,9 +461,14 @@ void TestDocumentFormat::deepTablesKeepTheirText_data()
     for (int i = 0; i < 20; ++i)
         html += QStringLiteral("<table><tr><td>n%1</td><td>").arg(i);
     html += QStringLiteral("fondo") + QStringLiteral("</td></tr></table>").repeated(20);
-    QTest::newRow("HTML 20 deep") << html.toUtf8() << 20 << 8;
-    QTest::newRow("stored 12 deep") << nestedTables(12) << 12 << 8;
-    QTest::newRow("stored 8 deep") << nestedTables(8) << 8 << 8;
+    QTest::newRow("HTML 20 deep") << html.toUtf8() << 20 << 6;
+    QTest::newRow("stored 12 deep") << nestedTables(12) << 12 << 6;
+    QTest::newRow("stored 7 deep") << nestedTables(7) << 7 << 6;
+    QTest::newRow("stored 6 deep") << nestedTables(6) << 6 << 6;
+    // Ten levels, most of them tables Qt makes of rows and cells found outside one.
+    QFile found(qEnvironmentVariable("VELTARO_TEST_SRC") + QStringLiteral("/fuzz/regressions/richtext/nested-tables"));
+    QVERIFY(found.open(QIODevice::ReadOnly));
+    QTest::newRow("found by fuzzing") << found.readAll() << 0 << 6;
     QTest::newRow("stored 3 deep") << nestedTables(3) << 3 << 3;
 }
 
@@ -477,7 +483,7 @@ void TestDocumentFormat::deepTablesKeepTheirText()
     const QString text = doc.toPlainText();
     for (int i = 0; i < levels; ++i)
         QVERIFY2(text.contains(QStringLiteral("n%1").arg(i)), qPrintable(text));
-    QVERIFY(text.contains(QStringLiteral("fondo")));
+    QVERIFY(levels == 0 || text.contains(QStringLiteral("fondo")));
     // What was read is written and reads back the same.
     const QByteArray again = writeDocument(doc);
     QTextDocument second;
