@@ -1051,21 +1051,26 @@ private:
 // cells whose layout takes seconds or minutes. Every cell a table really holds costs at least
 // "<td>" in the HTML, so a table with more cells than a small multiple of the text's size owes
 // them to such spans; those are then narrowed (at most 1 000 columns, as browsers allow, then
-// 100, 10 and 1) until the tables fit. Text is never removed, only how far cells stretch.
+// 100, 10 and 1) until the tables fit. Text is never removed, only how far cells stretch. A
+// table inside another is laid out again for each level around it, so its cells count double
+// for each (up to the deepest nesting kept).
 
-qint64 tableCells(const QString &html)
+qint64 layoutCells(const QString &html)
 {
     // A document without a layout parses quickly even when its tables are huge.
     QTextDocument scratch;
     scratch.setUndoRedoEnabled(false);
     scratch.setHtml(html);
     qint64 cells = 0;
-    QList<QTextFrame *> frames{scratch.rootFrame()};
+    QList<std::pair<QTextFrame *, int>> frames{{scratch.rootFrame(), 0}};
     while (!frames.isEmpty()) {
-        QTextFrame *frame = frames.takeLast();
-        if (const auto *table = qobject_cast<QTextTable *>(frame))
-            cells += qint64(table->rows()) * table->columns();
-        frames += frame->childFrames();
+        auto [frame, around] = frames.takeLast();
+        if (const auto *table = qobject_cast<QTextTable *>(frame)) {
+            cells += (qint64(table->rows()) * table->columns()) << std::min(around, MaxTableNesting - 1);
+            ++around;
+        }
+        for (QTextFrame *child : frame->childFrames())
+            frames.append({child, around});
     }
     return cells;
 }
@@ -1095,11 +1100,11 @@ QString withBoundedSpans(const QString &html)
     if (!html.contains(QLatin1String("colspan"), Qt::CaseInsensitive))
         return html;
     const qint64 budget = 2000 + 2 * qint64(html.size());
-    if (tableCells(html) <= budget)
+    if (layoutCells(html) <= budget)
         return html;
     for (int limit = 1000;; limit /= 10) {
         QString bounded = withColumnSpansAtMost(html, limit);
-        if (limit == 1 || tableCells(bounded) <= budget)
+        if (limit == 1 || layoutCells(bounded) <= budget)
             return bounded;
     }
 }

@@ -401,6 +401,11 @@ void TestDocumentFormat::spansDoNotMultiplyCells_data()
         << QStringLiteral("<table><tr><td colspan=1000>x</td></tr>") + rows + QStringLiteral("</table>") << 10;
     QTest::newRow("quoted, in capitals, beyond 1 000")
         << QStringLiteral("<TABLE><TR><TD COLSPAN = \"+4201\">x</TD></TR>") + rows + QStringLiteral("</TABLE>") << 10;
+    // Five levels deep, a 2 × 1 000 table is laid out some 32 times over (found by fuzzing).
+    QTest::newRow("a span deep in tables")
+        << QStringLiteral("<table><tr><td>").repeated(5) + QStringLiteral("<table><tr><td colspan=1000>x</td></tr><tr><td>y</td></tr></table>")
+               + QStringLiteral("</td></tr></table>").repeated(5)
+        << 10;
     QTest::newRow("two spans in a row")
         << QStringLiteral("<table><tr><td colspan=900>x</td><td colspan='900'>x</td></tr>") + rows + QStringLiteral("</table>")
         << 20;
@@ -412,9 +417,16 @@ void TestDocumentFormat::spansDoNotMultiplyCells()
     QFETCH(int, columns);
     QTextDocument doc;
     QVERIFY(readDocument(html.toUtf8(), doc).ok());
-    const auto *table = qobject_cast<QTextTable *>(doc.rootFrame()->childFrames().value(0));
-    QVERIFY(table);
-    QCOMPARE(table->columns(), columns);
+    // The widest table, wherever it is.
+    int widest = 0;
+    QList<QTextFrame *> frames{doc.rootFrame()};
+    while (!frames.isEmpty()) {
+        QTextFrame *frame = frames.takeLast();
+        if (const auto *table = qobject_cast<QTextTable *>(frame))
+            widest = std::max(widest, table->columns());
+        frames += frame->childFrames();
+    }
+    QCOMPARE(widest, columns);
     QTextDocument unbounded;
     unbounded.setHtml(html);
     QCOMPARE(doc.toPlainText().remove(QRegularExpression(QStringLiteral("\\s"))),
