@@ -221,6 +221,20 @@ void TRichEdit::insertFromMimeData(const QMimeData *source)
             return;
         }
     }
+    // HTML from other programs is read as a chapter's HTML is: tables kept to what the layout
+    // can afford (cells spanning thousands of columns, tables nested many levels deep).
+    if (source->hasHtml()) {
+        QTextCursor c = textCursor();
+        c.beginEditBlock();
+        c.removeSelectedText();
+        const bool done = insertStoredFragment(c, source->html().trimmed().toUtf8());
+        c.endEditBlock();
+        if (done) {
+            setTextCursor(c);
+            ensureCursorVisible();
+            return;
+        }
+    }
     if (source->hasImage() && !source->hasHtml()) {
         QByteArray png;
         QBuffer buffer(&png);

@@ -187,6 +187,7 @@ private Q_SLOTS:
     void pictures_data();
     void pictures();
     void pastingKeepsLinkedItems();
+    void pastedHtmlTablesAreBounded();
     void spellingRules_data();
     void spellingRules();
     void wordsOfAParagraph_data();
@@ -704,6 +705,33 @@ void TestRichEditPanel::pastingKeepsLinkedItems()
     to.editor()->moveCursor(QTextCursor::End);
     to.editor()->paste();
     QCOMPARE(linkedItemNames(*to.editor()->document()), (QStringList{QStringLiteral("Tabla7"), QStringLiteral("Grafico7")}));
+}
+
+// HTML copied in another program is read as a chapter's HTML: a cell spanning 4 201 columns over
+// a hundred short rows would otherwise give a table of 420 000 cells that takes minutes to lay out.
+void TestRichEditPanel::pastedHtmlTablesAreBounded()
+{
+    Fixture f;
+    TRichEditPanel &p = f.show(1);
+    p.editor()->moveCursor(QTextCursor::End);
+    auto *data = new QMimeData;
+    data->setHtml(QStringLiteral("<html><body><p>Tabla pegada</p><table><tr><td colspan=4201>x</td></tr>")
+                  + QStringLiteral("<tr><td>y</td></tr>").repeated(100) + QStringLiteral("</table></body></html>"));
+    QApplication::clipboard()->setMimeData(data);
+    p.editor()->paste();
+    const QTextTable *pasted = nullptr;
+    QList<QTextFrame *> frames{p.editor()->document()->rootFrame()};
+    while (!frames.isEmpty()) {
+        QTextFrame *frame = frames.takeLast();
+        if (auto *table = qobject_cast<QTextTable *>(frame); table && table->rows() == 101)
+            pasted = table;
+        frames += frame->childFrames();
+    }
+    QVERIFY(pasted);
+    QCOMPARE(pasted->columns(), 10);
+    QCOMPARE(pasted->cellAt(0, 0).firstCursorPosition().block().text(), QStringLiteral("x"));
+    QCOMPARE(pasted->cellAt(100, 0).firstCursorPosition().block().text(), QStringLiteral("y"));
+    QVERIFY(p.editor()->toPlainText().contains(QStringLiteral("Tabla pegada")));
 }
 
 void TestRichEditPanel::spellingRules_data()
