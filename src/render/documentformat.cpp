@@ -1055,12 +1055,8 @@ private:
 // table inside another is laid out again for each level around it, so its cells count double
 // for each (up to the deepest nesting kept).
 
-qint64 layoutCells(const QString &html)
+qint64 layoutCells(const QTextDocument &scratch)
 {
-    // A document without a layout parses quickly even when its tables are huge.
-    QTextDocument scratch;
-    scratch.setUndoRedoEnabled(false);
-    scratch.setHtml(html);
     qint64 cells = 0;
     QList<std::pair<QTextFrame *, int>> frames{{scratch.rootFrame(), 0}};
     while (!frames.isEmpty()) {
@@ -1095,36 +1091,35 @@ QString withColumnSpansAtMost(const QString &html, int limit)
     return bounded;
 }
 
-QString withBoundedSpans(const QString &html)
-{
-    if (!html.contains(QLatin1String("colspan"), Qt::CaseInsensitive))
-        return html;
-    const qint64 budget = 2000 + 2 * qint64(html.size());
-    if (layoutCells(html) <= budget)
-        return html;
-    for (int limit = 1000;; limit /= 10) {
-        QString bounded = withColumnSpansAtMost(html, limit);
-        if (limit == 1 || layoutCells(bounded) <= budget)
-            return bounded;
-    }
-}
-
 // What Qt reads of pasted or stored HTML, with its tables kept to what the layout can afford.
+// The HTML is parsed into a document without a layout (quick even when its tables are huge) only
+// when it could need it, and once more for each narrowing of its spans.
 QString readableHtml(const QString &html)
 {
-    const QString bounded = withBoundedSpans(html);
+    const bool spans = html.contains(QLatin1String("colspan"), Qt::CaseInsensitive);
     // Qt makes a table of a row or a cell found outside one, so every level of tables takes at
     // least one of these tags.
     static const QRegularExpression tableTag(QStringLiteral("<(table|tr|td|th)\\b"), QRegularExpression::CaseInsensitiveOption);
     qsizetype tags = 0;
     for (auto it = tableTag.globalMatch(html); it.hasNext() && tags <= MaxTableNesting; it.next())
         ++tags;
-    if (tags <= MaxTableNesting)
-        return bounded;
+    const bool nested = tags > MaxTableNesting;
+    if (!spans && !nested)
+        return html;
     QTextDocument scratch;
     scratch.setUndoRedoEnabled(false);
-    scratch.setHtml(bounded);
-    return flattenDeepTables(scratch) ? scratch.toHtml() : bounded;
+    scratch.setHtml(html);
+    QString bounded = html;
+    const qint64 budget = 2000 + 2 * qint64(html.size());
+    if (spans && layoutCells(scratch) > budget) {
+        for (int limit = 1000;; limit /= 10) {
+            bounded = withColumnSpansAtMost(html, limit);
+            scratch.setHtml(bounded);
+            if (limit == 1 || layoutCells(scratch) <= budget)
+                break;
+        }
+    }
+    return nested && flattenDeepTables(scratch) ? scratch.toHtml() : bounded;
 }
 
 // HTML: linked items written as pictures named "veltaro:Tabla…" / "veltaro:Grafico…".

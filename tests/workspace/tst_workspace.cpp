@@ -131,6 +131,25 @@ void TestWorkspace::newItemRowAppends()
     QCOMPARE(f.productNames(), (QStringList{QStringLiteral("Camisas"), QStringLiteral("Zapatos")}));
 }
 
+namespace {
+
+// Opens the editor of a row's first cell and types into it, as the user would. False when no
+// editor opened.
+bool typeIntoCell(TDataGrid &grid, int row, const QString &text)
+{
+    const QModelIndex index = grid.model()->index(row, 0);
+    grid.view()->setFocus();
+    grid.view()->setCurrentIndex(index);
+    grid.view()->edit(index);
+    QWidget *editor = QApplication::focusWidget();
+    if (!editor || editor == grid.view())
+        return false;
+    QTest::keyClicks(editor, text);
+    return true;
+}
+
+} // namespace
+
 // A new row is dropped (the table's insert cancelled: by saving, by the master moving on) while
 // its cell editor is still open. The view moves to a neighbouring row and commits the editor:
 // what was typed must go nowhere, not into the neighbour.
@@ -146,13 +165,7 @@ void TestWorkspace::cancelledRowTakesItsOpenEditorAlong()
     f.products().moveTo(1);
     f.products().insert();
     QCOMPARE(grid.model()->rowCount(), 3);
-    const QModelIndex pending = grid.model()->index(1, 0);
-    grid.view()->setFocus();
-    grid.view()->setCurrentIndex(pending);
-    grid.view()->edit(pending);
-    QWidget *editor = QApplication::focusWidget();
-    QVERIFY(editor && editor != grid.view());
-    QTest::keyClicks(editor, QStringLiteral("Zapatos"));
+    QVERIFY(typeIntoCell(grid, 1, QStringLiteral("Zapatos")));
 
     int edits = 0;
     f.products().beforeEdit.add([&edits](PlanTable &) { ++edits; });
@@ -177,13 +190,7 @@ void TestWorkspace::savingKeepsTheCellBeingTyped()
     grid.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&grid));
     f.products().append();
-    const QModelIndex pending = grid.model()->index(1, 0);
-    grid.view()->setFocus();
-    grid.view()->setCurrentIndex(pending);
-    grid.view()->edit(pending);
-    QWidget *editor = QApplication::focusWidget();
-    QVERIFY(editor && editor != grid.view());
-    QTest::keyClicks(editor, QStringLiteral("Zapatos"));
+    QVERIFY(typeIntoCell(grid, 1, QStringLiteral("Zapatos")));
     QVERIFY(!f.products().isModified());
 
     QVERIFY(settlePendingEdits(*f.plan.dtm));
