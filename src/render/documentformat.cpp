@@ -1119,7 +1119,9 @@ QString readableHtml(const QString &html)
                 break;
         }
     }
-    return nested && flattenDeepTables(scratch) ? scratch.toHtml() : bounded;
+    // Written as a fragment: the whole document's HTML would give every piece of text the scratch
+    // document's default font.
+    return nested && flattenDeepTables(scratch) ? QTextDocumentFragment(&scratch).toHtml() : bounded;
 }
 
 // HTML: linked items written as pictures named "veltaro:Tabla…" / "veltaro:Grafico…".

@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QFontInfo>
 #include <QMimeData>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -188,6 +189,8 @@ private Q_SLOTS:
     void pictures();
     void pastingKeepsLinkedItems();
     void pastedHtmlTablesAreBounded();
+    void pastedHtmlTakesTheChaptersFont_data();
+    void pastedHtmlTakesTheChaptersFont();
     void spellingRules_data();
     void spellingRules();
     void wordsOfAParagraph_data();
@@ -732,6 +735,38 @@ void TestRichEditPanel::pastedHtmlTablesAreBounded()
     QCOMPARE(pasted->cellAt(0, 0).firstCursorPosition().block().text(), QStringLiteral("x"));
     QCOMPARE(pasted->cellAt(100, 0).firstCursorPosition().block().text(), QStringLiteral("y"));
     QVERIFY(p.editor()->toPlainText().contains(QStringLiteral("Tabla pegada")));
+}
+
+// Text copied as HTML without a font of its own is written in the chapter's font, as typed text is,
+// also when its tables were nested too deep and had to be flattened.
+void TestRichEditPanel::pastedHtmlTakesTheChaptersFont_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::newRow("a paragraph") << QStringLiteral("<p>Texto pegado</p>");
+    QTest::newRow("tables nested ten deep")
+        << QStringLiteral("<table><tr><td>").repeated(10) + QStringLiteral("Texto pegado")
+               + QStringLiteral("</td></tr></table>").repeated(10);
+}
+
+void TestRichEditPanel::pastedHtmlTakesTheChaptersFont()
+{
+    QFETCH(QString, html);
+    Fixture f;
+    TRichEditPanel &p = f.show(1);
+    QTextDocument &doc = *p.editor()->document();
+    QFont chapterFont = doc.defaultFont();
+    chapterFont.setFamily(QStringLiteral("Liberation Serif"));
+    chapterFont.setPointSize(13);
+    doc.setDefaultFont(chapterFont);
+    p.editor()->moveCursor(QTextCursor::End);
+    auto *data = new QMimeData;
+    data->setHtml(html);
+    QApplication::clipboard()->setMimeData(data);
+    p.editor()->paste();
+    QTextCursor c = doc.find(QStringLiteral("Texto pegado"));
+    QVERIFY(!c.isNull());
+    QCOMPARE(QFontInfo(c.charFormat().font().resolve(doc.defaultFont())).family(), QFontInfo(chapterFont).family());
+    QCOMPARE(c.charFormat().font().resolve(doc.defaultFont()).pointSize(), 13);
 }
 
 void TestRichEditPanel::spellingRules_data()
