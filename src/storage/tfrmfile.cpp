@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -100,6 +101,7 @@ QString TfrmFile::makeWorkFolder()
     if (!m_workDir->isValid())
         throw FileError(QStringLiteral("No se puede crear la carpeta de trabajo en %1.").arg(GetTempFolder()));
     QFile::setPermissions(m_workDir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    m_workLock = lockWorkFolder(m_workDir->path());
     liveWorkFolders().insert(m_workDir->path());
     return m_workDir->path();
 }
@@ -117,6 +119,8 @@ void TfrmFile::removeWorkFolder()
 {
     if (!m_workDir)
         return;
+    removeWorkCopyNote(m_workDir->path());
+    m_workLock.reset();
     liveWorkFolders().remove(m_workDir->path());
     m_workDir.reset();
     m_workFileName.clear();

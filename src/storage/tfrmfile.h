@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class QLockFile;
 class QTemporaryDir;
 
 namespace veltaro {
@@ -98,6 +99,7 @@ private:
     bool m_isOpen = false;
     bool m_filledYear = false;
     std::unique_ptr<QTemporaryDir> m_workDir;
+    std::unique_ptr<QLockFile> m_workLock;
     QMetaObject::Connection m_modifiedConnection;
 };
 

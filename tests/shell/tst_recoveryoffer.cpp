@@ -1,13 +1,13 @@
 // The program started after one was killed with a plan open and modified offers the changes
-// back before anything else.
+// back before anything else, also while the killed program is a zombie nobody waited for.
 
 #include "mainfixture.h"
+#include "unreapedchild.h"
 #include "workcopy.h"
 
-#include <QProcess>
 #include <QtTest>
 
-#include <csignal>
+#include <memory>
 
 using namespace veltaro;
 using namespace veltaro::test;
@@ -19,24 +19,25 @@ class TestRecoveryOffer : public QObject
 private:
     QTemporaryDir m_temp;
 
+    // The killed program, kept a zombie until the test ends.
+    std::unique_ptr<UnreapedChild> m_holder;
+
     // A plan file and a program killed while it held it open with its company renamed.
     QString leaveCopyBehind(MainFixture &f)
     {
         const QString plan = f.planCopy(QStringLiteral("Mi plan.vtx"));
-        QProcess holder;
-        holder.start(QDir(qEnvironmentVariable("VELTARO_TEST_BIN")).filePath(QStringLiteral("planholder")),
-                     {QStringLiteral("edit"), plan, QStringLiteral("Recuperada S.L.")});
-        while (!holder.canReadLine() && holder.waitForReadyRead(30000)) {
-        }
-        if (holder.readLine().trimmed() != "listo")
+        m_holder = std::make_unique<UnreapedChild>(
+            QDir(qEnvironmentVariable("VELTARO_TEST_BIN")).filePath(QStringLiteral("planholder")),
+            QStringList{QStringLiteral("edit"), plan, QStringLiteral("Recuperada S.L.")});
+        if (m_holder->line() != QLatin1String("listo"))
             return {};
-        ::kill(pid_t(holder.processId()), SIGKILL);
-        holder.waitForFinished();
-        return plan;
+        m_holder->kill();
+        return m_holder->isZombie() ? plan : QString();
     }
 
 private Q_SLOTS:
     void initTestCase() { qputenv("TMPDIR", QFile::encodeName(m_temp.path())); }
+    void cleanup() { m_holder.reset(); }
 
     void acceptedCopyIsOpenedModified()
     {

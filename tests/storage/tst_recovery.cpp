@@ -2,6 +2,7 @@
 // it holds changes not saved, and a plan file is never left unreadable by a kill during a save.
 
 #include "testplan.h"
+#include "unreapedchild.h"
 #include "workcopy.h"
 
 #include <QDir>
@@ -17,6 +18,11 @@ using namespace veltaro::test;
 
 namespace {
 
+QString holderProgram()
+{
+    return QDir(qEnvironmentVariable("VELTARO_TEST_BIN")).filePath(QStringLiteral("planholder"));
+}
+
 // The holder program, started on a plan with its working folder under `temp`.
 class Holder
 {
@@ -26,7 +32,7 @@ public:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("TMPDIR"), temp);
         m_process.setProcessEnvironment(env);
-        m_process.start(QDir(qEnvironmentVariable("VELTARO_TEST_BIN")).filePath(QStringLiteral("planholder")), args);
+        m_process.start(holderProgram(), args);
     }
     ~Holder()
     {
@@ -66,6 +72,23 @@ private:
     QStringList workFolders() const
     {
         return QDir(m_temp).entryList({QStringLiteral("veltaro-*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+    }
+
+    // A working folder as older versions left it: a database and a note, no lock.
+    void writeOlderFolder(qint64 pid, const QString &program)
+    {
+        const QString folder = QDir(m_temp).filePath(QStringLiteral("veltaro-antigua"));
+        QVERIFY(QDir().mkpath(folder));
+        QFile database(QDir(folder).filePath(QStringLiteral("20250101120000000.mdb")));
+        QVERIFY(database.open(QIODevice::WriteOnly));
+        database.write("SQLite format 3");
+        QFile note(QDir(folder).filePath(QStringLiteral("copia-de-trabajo.txt")));
+        QVERIFY(note.open(QIODevice::WriteOnly));
+        note.write(QStringLiteral("proceso=%1\nprograma=%2\nplan=%3\nnombre=Antigua\nmodificado=1\n"
+                                  "hora=2025-01-01T12:00:00\n")
+                       .arg(pid)
+                       .arg(program, m_plan)
+                       .toUtf8());
     }
 
 private Q_SLOTS:
@@ -133,6 +156,72 @@ private Q_SLOTS:
         QCOMPARE(workFolders().size(), 1);
         QVERIFY(findAbandonedWorkCopies(m_temp).isEmpty());
         QVERIFY(workFolders().isEmpty());
+    }
+
+    // A program killed under a parent that does not wait for its children stays a zombie: its
+    // process number is still taken, yet its copy is offered at the very next start.
+    void killedButNotReapedIsOffered()
+    {
+        UnreapedChild holder(holderProgram(), {QStringLiteral("edit"), m_plan, QStringLiteral("Cambiado")},
+                             {{QStringLiteral("TMPDIR"), m_temp}});
+        QVERIFY(holder.started());
+        QCOMPARE(holder.line(), QStringLiteral("listo"));
+        QVERIFY(findAbandonedWorkCopies(m_temp).isEmpty());
+        holder.kill();
+        QVERIFY(holder.isZombie());
+
+        const QList<WorkCopy> copies = findAbandonedWorkCopies(m_temp);
+        QCOMPARE(copies.size(), 1);
+        QCOMPARE(copies.first().planName, QStringLiteral("Cambiado"));
+        QVERIFY(copies.first().modified);
+        // Looked for again (its stale lock is gone by now), it is still offered.
+        QCOMPARE(findAbandonedWorkCopies(m_temp).size(), 1);
+        QVERIFY(holder.isZombie());
+        TestPlan p;
+        QVERIFY(p.file->RecoverWorkCopy(copies.first()));
+        QCOMPARE(p.dtm->tblEmpresa->field(QStringLiteral("Nombre")).asString(), QStringLiteral("Cambiado"));
+    }
+
+    // Copies that older versions left behind stay recoverable: the process number in their
+    // note decides.
+    void olderFolderIsJudgedByItsProcess_data()
+    {
+        QTest::addColumn<QString>("process");
+        QTest::addColumn<bool>("sameProgram");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("still running") << "running" << true << false;
+        QTest::newRow("number reused by another program") << "running" << false << true;
+        QTest::newRow("ended and waited for") << "gone" << true << true;
+        QTest::newRow("ended, a zombie") << "zombie" << true << true;
+    }
+
+    void olderFolderIsJudgedByItsProcess()
+    {
+        QFETCH(QString, process);
+        QFETCH(bool, sameProgram);
+        QFETCH(bool, offered);
+        const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+        UnreapedChild child(QStringLiteral("/bin/sleep"), {QStringLiteral("600")});
+        QVERIFY(child.started());
+        qint64 pid = QCoreApplication::applicationPid();
+        QString program = sameProgram ? self : QStringLiteral("/usr/bin/otro-programa");
+        if (process != QLatin1String("running")) {
+            pid = child.pid();
+            program = sameProgram ? QStringLiteral("/usr/bin/sleep") : program;
+            child.kill();
+            if (process == QLatin1String("gone"))
+                child.reap();
+            QCOMPARE(child.isZombie(), process == QLatin1String("zombie"));
+        }
+        writeOlderFolder(pid, program);
+        const QList<WorkCopy> copies = findAbandonedWorkCopies(m_temp);
+        QCOMPARE(copies.size(), offered ? 1 : 0);
+        if (offered) {
+            QCOMPARE(copies.first().planName, QStringLiteral("Antigua"));
+            QCOMPARE(copies.first().planPath, m_plan);
+        }
+        for (const QString &f : workFolders())
+            QDir(QDir(m_temp).filePath(f)).removeRecursively();
     }
 
     void closedPlanLeavesNothing()
