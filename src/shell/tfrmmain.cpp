@@ -67,6 +67,10 @@ public:
 };
 
 const QString OpenHint = QStringLiteral("Abra un archivo existente o cree uno nuevo para comenzar a trabajar con el programa.");
+const QString PrintHint = QStringLiteral("Imprimir informe");
+const QString NoPrinterHint = QStringLiteral("No hay ninguna impresora instalada");
+// What the file commands say after a save; it stops being true with the next change.
+const QString SavedStatus = QStringLiteral("Plan guardado");
 constexpr int MinWidth = 797;
 constexpr int DefaultNavBarWidth = 230;
 } // namespace
@@ -163,6 +167,8 @@ void TfrmMain::attach(Tdtm *dtm, TfrmFile *file)
     connect(dtm, &Tdtm::modifiedChanged, this, [this] {
         updateActions();
         UpdateCaption();
+        if (m_dtm->Modified() && m_lastStatus == SavedStatus)
+            SetStatusText(QStringLiteral("Plan modificado"));
     });
     updateActions();
 }
@@ -191,15 +197,17 @@ void TfrmMain::createActions()
         ->setIcon(st->standardIcon(QStyle::SP_FileIcon));
     makeAction(QStringLiteral("actOpen"), QStringLiteral("&Abrir..."), QStringLiteral("Abrir un Veltaro"), QKeySequence(Qt::CTRL | Qt::Key_A))
         ->setIcon(st->standardIcon(QStyle::SP_DialogOpenButton));
-    makeAction(QStringLiteral("actSave"), QStringLiteral("&Guardar"), QStringLiteral("Guarda el Veltaro actual"), QKeySequence(Qt::CTRL | Qt::Key_G))
-        ->setIcon(st->standardIcon(QStyle::SP_DialogSaveButton));
+    QAction *save = makeAction(QStringLiteral("actSave"), QStringLiteral("&Guardar"), QStringLiteral("Guarda el Veltaro actual"));
+    save->setIcon(st->standardIcon(QStyle::SP_DialogSaveButton));
+    // Ctrl+G is the Spanish habit, Ctrl+S the one of most other programs on Linux: both save.
+    save->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_G), QKeySequence(Qt::CTRL | Qt::Key_S)});
     makeAction(QStringLiteral("actSaveAs"), QStringLiteral("G&uardar como..."), QStringLiteral("Guarda el plan actual con un nombre distinto"));
     makeAction(QStringLiteral("actClose"), QStringLiteral("&Cerrar"), QStringLiteral("Cierra el Veltaro abierto"));
     makeAction(QStringLiteral("actProperties"), QStringLiteral("&Propiedades"), QStringLiteral("Modifica las propiedades del plan y la empresa"))
         ->setIcon(ImageList::icon(4));
     makeAction(QStringLiteral("actPreview"), QStringLiteral("&Vista preliminar"), QStringLiteral("Vista preliminar del informe"))
         ->setIcon(st->standardIcon(QStyle::SP_FileDialogContentsView));
-    makeAction(QStringLiteral("actPrint"), QStringLiteral("&Imprimir"), QStringLiteral("Imprimir informe"), QKeySequence(Qt::CTRL | Qt::Key_P))
+    makeAction(QStringLiteral("actPrint"), QStringLiteral("&Imprimir"), PrintHint, QKeySequence(Qt::CTRL | Qt::Key_P))
         ->setIcon(ImageList::icon(3));
     makeAction(QStringLiteral("ExportPDF"), QStringLiteral("P&DF"), QStringLiteral("Exportar informe a PDF"));
     makeAction(QStringLiteral("ExportWord"), QStringLiteral("&Word"), QStringLiteral("Exportar informe a Word"));
@@ -443,10 +451,15 @@ void TfrmMain::updateActions()
     action(QStringLiteral("actSaveAs"))->setEnabled(open);
     action(QStringLiteral("actSave"))->setEnabled(modified);
     action(QStringLiteral("actProperties"))->setEnabled(open);
-    // The report is laid out for a printer: preview and printing need one; the files do not.
+    // The preview shows the pages as the PDF has them and needs no printer; printing does, and
+    // says so where the user looks for the reason.
+    action(QStringLiteral("actPreview"))->setEnabled(open);
     const bool printer = open && printerAvailable();
-    action(QStringLiteral("actPreview"))->setEnabled(printer);
-    action(QStringLiteral("actPrint"))->setEnabled(printer);
+    QAction *print = action(QStringLiteral("actPrint"));
+    print->setEnabled(printer);
+    const QString printHint = open && !printer ? NoPrinterHint : PrintHint;
+    print->setToolTip(printHint);
+    print->setStatusTip(printHint);
     for (const char *n : {"ExportPDF", "ExportWord", "actPowerPoint"})
         action(QString::fromLatin1(n))->setEnabled(open);
     m_treeView->setEnabled(open);
@@ -477,6 +490,9 @@ void TfrmMain::AddRecentFile(const QString &path)
     m_recentFiles.prepend(full);
     while (m_recentFiles.size() > 5)
         m_recentFiles.removeLast();
+    // Kept at once: a program that is killed later still remembers it.
+    m_cfg.WriteList(QStringLiteral("RecentFiles"), m_recentFiles);
+    m_cfg.sync();
     if (!m_shuttingDown)
         rebuildRecentMenu();
 }

@@ -242,6 +242,8 @@ bool TfrmFile::RecoverWorkCopy(const WorkCopy &copy)
         writeNote();
         discardWorkCopy(copy);
         m_ui.ready();
+        if (!m_fileName.isEmpty())
+            m_ui.addRecentDocument(m_fileName);
         return true;
     } catch (const Error &e) {
         return failOpening(QStringLiteral("recuperar"), e.message());
@@ -346,7 +348,11 @@ bool TfrmFile::SavePlanAs()
     const QString previous = m_fileName;
     m_fileName = name;
     try {
-        return SavePlan();
+        const bool saved = SavePlan();
+        // A plan saved under a new name is one the user will want to open again.
+        if (saved)
+            m_ui.addRecentDocument(m_fileName);
+        return saved;
     } catch (...) {
         // The plan keeps the name it really has on disk.
         m_fileName = previous;

@@ -47,7 +47,6 @@ TDataPanel::TDataPanel(WorkspaceContext &ctx, int tag) : TEmptyPanel(ctx), m_tag
     connect(m_collapseRows, &QAction::triggered, this, &TDataPanel::CollapseAll);
     QToolBar *tb = AddToolBar(QStringLiteral("Datos"), false);
     tb->addAction(m_printData);
-    m_printData->setEnabled(hasPrinter());
 }
 
 void TDataPanel::ExpandAll()

@@ -1,4 +1,5 @@
 #include "tfrmprintdata.h"
+#include "tdatapanel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -54,8 +55,14 @@ TfrmPrintData::TfrmPrintData(WorkspaceContext &ctx, const QString &caption, int 
     m_zoomOut->setShortcut(QKeySequence::ZoomOut);
     QAction *close = tb->addAction(st->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Cerrar"), this, &QDialog::reject);
     Q_UNUSED(close);
-    QAction *print = tb->addAction(QStringLiteral("Imprimir"), this, &TfrmPrintData::printExecute);
-    print->setShortcut(QKeySequence::Print);
+    m_print = tb->addAction(QStringLiteral("Imprimir"), this, &TfrmPrintData::printExecute);
+    m_print->setShortcut(QKeySequence::Print);
+    // The preview needs no printer; printing does, and says why it cannot.
+    if (!TDataPanel::hasPrinter()) {
+        m_print->setEnabled(false);
+        m_print->setToolTip(QStringLiteral("No hay ninguna impresora instalada"));
+        m_print->setStatusTip(m_print->toolTip());
+    }
     tb->addSeparator();
     tb->addAction(QStringLiteral("Ancho de página"), m_preview, &QPrintPreviewWidget::fitToWidth);
     tb->addAction(QStringLiteral("Página completa"), m_preview, &QPrintPreviewWidget::fitInView);

@@ -30,6 +30,7 @@ public:
     int currentPage() const;
     QString statusText() const;
     QPrintPreviewWidget *preview() const { return m_preview; }
+    QAction *printAction() const { return m_print; }
     const QTextDocument &document() const { return m_doc; }
     qreal zoom() const;
 
@@ -54,6 +55,7 @@ private:
     std::unique_ptr<QPrinter> m_printer;
     QPrintPreviewWidget *m_preview;
     QLabel *m_status;
+    QAction *m_print;
     QAction *m_prev;
     QAction *m_next;
     QAction *m_zoomIn;

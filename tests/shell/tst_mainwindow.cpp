@@ -78,6 +78,11 @@ private Q_SLOTS:
     void keypadDecimalKey();
     void quickHelp();
     void progressBarEmptiesAfterSaveAndClose();
+    void savedUnderANameIsRecent_data();
+    void savedUnderANameIsRecent();
+    void statusSaysSavedOnlyUntilTheNextChange();
+    void saveAnswersCtrlGAndCtrlS_data();
+    void saveAnswersCtrlGAndCtrlS();
     void refusalsGoToTheHelpBar();
     void messageBoxesAreWideEnoughToRead();
     void qtWindowsSpeakSpanish();
@@ -405,6 +410,77 @@ void TestMainWindow::progressBarEmptiesAfterSaveAndClose()
     QCOMPARE(f.main->statusText(), QStringLiteral("Plan guardado"));
     f.main->actCloseExecute();
     QTRY_COMPARE(f.main->progress(), 0);
+}
+
+void TestMainWindow::savedUnderANameIsRecent_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("Guardar como") << "actSaveAs";
+    // A plan without a name asks for one on "Guardar" too.
+    QTest::newRow("Guardar a new plan") << "actSave";
+}
+
+// A plan made with "Nuevo" and saved under a name used to stay out of "Abrir reciente".
+void TestMainWindow::savedUnderANameIsRecent()
+{
+    QFETCH(QString, action);
+    MainFixture f;
+    f.main->actNewExecute();
+    f.modify();
+    const QString path = f.dir.filePath(QStringLiteral("Panadería.vtx"));
+    f.main->saveDialogHook = [&](const QString &) { return path; };
+    f.main->action(action)->trigger();
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(f.main->RecentFiles(), QStringList{path});
+    QCOMPARE(f.main->recentMenu()->actions().first()->text(), QStringLiteral("&1 Panadería"));
+    QCOMPARE(f.main->config().ReadUser(QStringLiteral("LastFilename")).toString(), path);
+}
+
+// After a save the status bar says so, until the plan changes again.
+void TestMainWindow::statusSaysSavedOnlyUntilTheNextChange()
+{
+    MainFixture f;
+    f.main->OpenRecent(f.planCopy(QStringLiteral("plan.vtx")));
+    f.modify();
+    QVERIFY(f.main->actSaveExecute());
+    QCOMPARE(f.main->statusText(), QStringLiteral("Plan guardado"));
+    PlanTable &e = *f.dtm->tblEmpresa;
+    e.edit();
+    e.field(QStringLiteral("Título")).setValue(QStringLiteral("Otro título"));
+    e.post();
+    QVERIFY(f.dtm->Modified());
+    QCOMPARE(f.main->statusText(), QStringLiteral("Plan modificado"));
+    QVERIFY(f.main->actSaveExecute());
+    QCOMPARE(f.main->statusText(), QStringLiteral("Plan guardado"));
+}
+
+void TestMainWindow::saveAnswersCtrlGAndCtrlS_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Ctrl+G") << int(Qt::Key_G);
+    QTest::newRow("Ctrl+S") << int(Qt::Key_S);
+}
+
+void TestMainWindow::saveAnswersCtrlGAndCtrlS()
+{
+    QFETCH(int, key);
+    MainFixture f;
+    const QString plan = f.planCopy(QStringLiteral("plan.vtx"));
+    f.main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.main.get()));
+    f.main->OpenRecent(plan);
+    f.modify();
+    f.main->activateWindow();
+    f.main->treeView()->setFocus();
+    QTest::keyClick(f.main->treeView(), Qt::Key(key), Qt::ControlModifier);
+    QVERIFY(!f.dtm->Modified());
+    QVERIFY(QFile::exists(plan + QStringLiteral(".bak")));
+    // No other command of the window takes the same keys.
+    QAction *save = f.main->action(QStringLiteral("actSave"));
+    for (QAction *a : f.main->findChildren<QAction *>())
+        if (a != save)
+            for (const QKeySequence &k : a->shortcuts())
+                QVERIFY2(!save->shortcuts().contains(k), qPrintable(a->objectName() + QLatin1Char(' ') + k.toString()));
 }
 
 void TestMainWindow::refusalsGoToTheHelpBar()

@@ -56,6 +56,9 @@ private Q_SLOTS:
         QCOMPARE(f.dtm->tblEmpresa->field(QStringLiteral("Nombre")).asString(), QStringLiteral("Recuperada S.L."));
         QVERIFY(f.dtm->Modified());
         QVERIFY(findAbandonedWorkCopies(m_temp.path()).isEmpty());
+        // The plan worked on is among the recent ones, also for the next start.
+        QCOMPARE(f.main->RecentFiles().value(0), plan);
+        QCOMPARE(f.main->config().ReadList(QStringLiteral("RecentFiles")).value(0), plan);
     }
 
     void declinedCopyIsDiscarded()

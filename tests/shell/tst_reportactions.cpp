@@ -7,6 +7,8 @@
 #include "tfrmreport.h"
 
 #include <QAction>
+#include <QPrintPreviewWidget>
+#include <QTimer>
 #include <QtTest>
 
 using namespace veltaro;
@@ -19,6 +21,7 @@ class TestReportActions : public QObject
 private Q_SLOTS:
     void enabledByTheirRules_data();
     void enabledByTheirRules();
+    void previewWithoutAPrinter();
     void pdfOfThePlanAsEdited();
     void presentationFromTheMainWindow();
 };
@@ -42,11 +45,38 @@ void TestReportActions::enabledByTheirRules()
         f.main->OpenRecent(f.planCopy(QStringLiteral("plan.vtx")));
     f.main->refreshActions();
     auto enabled = [&](const char *name) { return f.main->action(QString::fromLatin1(name))->isEnabled(); };
-    QCOMPARE(enabled("actPreview"), open && printer);
+    // The preview needs no printer, printing does and says why it is disabled.
+    QCOMPARE(enabled("actPreview"), open);
     QCOMPARE(enabled("actPrint"), open && printer);
+    QAction *print = f.main->action(QStringLiteral("actPrint"));
+    const QString hint = open && !printer ? QStringLiteral("No hay ninguna impresora instalada") : QStringLiteral("Imprimir informe");
+    QCOMPARE(print->toolTip(), hint);
+    QCOMPARE(print->statusTip(), hint);
     QCOMPARE(enabled("ExportPDF"), open);
     QCOMPARE(enabled("ExportWord"), open);
     QCOMPARE(enabled("actPowerPoint"), open);
+}
+
+// Without a printer the preview shows the pages the PDF has.
+void TestReportActions::previewWithoutAPrinter()
+{
+    MainFixture f;
+    f.main->printerInstalled = [] { return false; };
+    f.main->OpenRecent(f.planCopy(QStringLiteral("plan.vtx")));
+    int pages = 0;
+    f.main->reportHook = [&](TfrmReport &r) {
+        QTimer::singleShot(0, &r, [&] {
+            pages = r.preview()->pageCount();
+            r.action(QStringLiteral("actClose"))->trigger();
+        });
+    };
+    f.main->action(QStringLiteral("actPreview"))->trigger();
+    QVERIFY(pages > 1);
+    const QString pdf = f.dir.filePath(QStringLiteral("informe.pdf"));
+    f.main->reportHook = [&](TfrmReport &r) { r.askSaveFile = [&](const QString &, const QString &) { return pdf; }; };
+    f.main->action(QStringLiteral("ExportPDF"))->trigger();
+    QCOMPARE(pdfInfo(pdf).value(QStringLiteral("Pages")).toInt(), pages);
+    QVERIFY2(f.rec.boxes.isEmpty(), qPrintable(f.rec.boxes.isEmpty() ? QString() : f.rec.boxes.first().main));
 }
 
 void TestReportActions::pdfOfThePlanAsEdited()

@@ -306,13 +306,19 @@ void TestWorkspace::printDataNeedsAPrinter_data()
     QTest::newRow("a printer") << true;
 }
 
+// The preview used to be disabled without a printer; only printing needs one.
 void TestWorkspace::printDataNeedsAPrinter()
 {
     QFETCH(bool, printer);
     PanelFixture f;
     TDataPanel::setPrinterCheck([printer] { return printer; });
     TBasicDataPanel panel(f.ctx);
-    QCOMPARE(panel.PrintData()->isEnabled(), printer);
+    QVERIFY(panel.PrintData()->isEnabled());
+    TfrmPrintData preview(f.ctx, QStringLiteral("Datos básicos"), 1);
+    QVERIFY(preview.pageCount() >= 1);
+    QCOMPARE(preview.printAction()->isEnabled(), printer);
+    if (!printer)
+        QCOMPARE(preview.printAction()->toolTip(), QStringLiteral("No hay ninguna impresora instalada"));
     TDataPanel::setPrinterCheck({});
 }
 
