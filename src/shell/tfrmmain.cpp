@@ -28,6 +28,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -45,6 +46,7 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolTip>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -53,7 +55,8 @@ namespace veltaro {
 
 namespace {
 
-// Tree rows at least 20 pixels high.
+// Tree rows at least 20 pixels high; a label the tree is too narrow to show whole has it in
+// its tooltip.
 class TreeItemDelegate : public QStyledItemDelegate
 {
 public:
@@ -63,6 +66,23 @@ public:
         QSize s = QStyledItemDelegate::sizeHint(option, index);
         s.setHeight(std::max(s.height(), 20));
         return s;
+    }
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override
+    {
+        if (event->type() != QEvent::ToolTip || !view)
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        // The cell is as wide as the widest label; this label ends where its text does.
+        const QRect text = view->style()->subElementRect(QStyle::SE_ItemViewItemText, &opt, view);
+        const int advance = opt.fontMetrics.horizontalAdvance(opt.text);
+        const bool cut = advance > text.width() || text.left() < 0 || text.left() + advance > view->viewport()->width();
+        if (cut && !opt.text.isEmpty())
+            QToolTip::showText(event->globalPos(), opt.text, view->viewport(), view->visualRect(index));
+        else
+            QToolTip::hideText();
+        return true;
     }
 };
 
@@ -366,6 +386,11 @@ void TfrmMain::createWorkspace()
     m_treeView->setMouseTracking(true);
     m_treeView->setMinimumWidth(101);
     m_treeView->setItemDelegate(new TreeItemDelegate(m_treeView));
+    // Labels are shown whole: the column is as wide as the widest of them, and a tree narrower
+    // than that scrolls sideways.
+    m_treeView->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    m_treeView->header()->setStretchLastSection(false);
+    m_treeView->setTextElideMode(Qt::ElideNone);
     m_treeView->setEnabled(false);
     m_panelHost = new QWidget(m_splitter);
     m_panelHost->setObjectName(QStringLiteral("PanelHost"));
@@ -405,7 +430,9 @@ void TfrmMain::createWorkspace()
     outer->addWidget(m_startPage);
     setCentralWidget(m_central);
 
+    // Earlier versions stored the default width as if the user had chosen it.
     m_treeWidth = m_cfg.ReadUser(QStringLiteral("NavBarWidth"), DefaultNavBarWidth).toInt();
+    m_treeWidthChosen = m_treeWidth > 100 && m_treeWidth != DefaultNavBarWidth;
     if (m_treeWidth <= 100)
         m_treeWidth = DefaultNavBarWidth;
     m_splitter->setSizes({m_treeWidth, 1000});
@@ -621,6 +648,7 @@ void TfrmMain::TakeOverPlan()
 {
     UpdateCaption(m_file->GetPlanName());
     m_tree->BuildTree();
+    fitTreeWidth();
     m_startPage->setVisible(false);
     m_mainPanel->setVisible(true);
     m_treeView->setEnabled(true);
@@ -1083,11 +1111,29 @@ bool TfrmMain::acceptTreeWidth(int width) const
     return width > 100 && this->width() - width > MinWidth;
 }
 
+void TfrmMain::fitTreeWidth()
+{
+    // A width the user chose stays; otherwise the tree is as wide as its labels need, as far
+    // as the panels keep their room.
+    if (m_treeWidthChosen)
+        return;
+    const int labels = static_cast<const QAbstractItemView *>(m_treeView)->sizeHintForColumn(0);
+    const int needed = labels + 2 * m_treeView->frameWidth()
+                       + m_treeView->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+    const int width = std::min(std::max(DefaultNavBarWidth, needed), this->width() - MinWidth - 1);
+    if (!acceptTreeWidth(width) || width == m_splitter->sizes().value(0))
+        return;
+    const int total = m_splitter->sizes().value(0) + m_splitter->sizes().value(1);
+    m_treeWidth = width;
+    m_splitter->setSizes({width, std::max(0, total - width)});
+}
+
 void TfrmMain::onSplitterMoved()
 {
     const int w = m_splitter->sizes().value(0);
     if (acceptTreeWidth(w)) {
         m_treeWidth = w;
+        m_treeWidthChosen = true;
         return;
     }
     const int total = m_splitter->sizes().value(0) + m_splitter->sizes().value(1);
@@ -1174,7 +1220,8 @@ void TfrmMain::savePosition()
 void TfrmMain::saveSettings()
 {
     m_cfg.WriteList(QStringLiteral("RecentFiles"), m_recentFiles);
-    m_cfg.WriteUser(QStringLiteral("NavBarWidth"), m_treeWidth);
+    if (m_treeWidthChosen)
+        m_cfg.WriteUser(QStringLiteral("NavBarWidth"), m_treeWidth);
     savePosition();
     m_cfg.sync();
 }

@@ -124,6 +124,8 @@ public:
     // Accepts a new tree width only when it is above 100 and leaves the panel area at least
     // 798 pixels.
     bool acceptTreeWidth(int width) const;
+    // Widens the tree to its longest label unless the user has chosen its width.
+    void fitTreeWidth();
 
     // The help page of a topic (0: the table of contents); empty when there is none. Chapter
     // topics share one page; other topics without a page fall back to the contents only when
@@ -218,6 +220,7 @@ private:
     // Makes the item current and the only selected one, without acting on the change.
     void selectTreeItem(QTreeWidgetItem *item);
     int m_treeWidth = 165;
+    bool m_treeWidthChosen = false;
     QString m_startupFile;
     bool m_startNew = false;
     QString m_lastStatus = QStringLiteral("Bienvenido");

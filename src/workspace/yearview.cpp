@@ -35,9 +35,40 @@ int YearView::visibleEventCount() const
     return n;
 }
 
+QFont YearView::boldFont() const
+{
+    QFont bold = font();
+    bold.setBold(true);
+    return bold;
+}
+
 int YearView::monthColumnWidth() const
 {
-    return fontMetrics().horizontalAdvance(QStringLiteral("Septiembre")) + 16;
+    // The names are drawn in bold: measured in the regular font, "Septiembre" lost its end.
+    const QFontMetrics bold(boldFont());
+    int widest = 0;
+    for (int m = 1; m <= 12; ++m)
+        widest = std::max(widest, bold.horizontalAdvance(MonthNameEs(m)));
+    return widest + 16;
+}
+
+QString YearView::labelText(const PlanningEvent &e)
+{
+    // Name, kind and amount, as one line.
+    return e.text.split(QLatin1Char('\n'), Qt::SkipEmptyParts).join(QStringLiteral(" · "));
+}
+
+QRectF YearView::labelRect(const Bar &bar) const
+{
+    return QRectF(bar.rect.left() + 4, bar.rect.top(), std::max(0.0, width() - 4 - (bar.rect.left() + 4)), bar.rect.height());
+}
+
+QString YearView::shownLabel(int eventIndex) const
+{
+    for (const Bar &b : layoutBars())
+        if (b.index == eventIndex)
+            return fontMetrics().elidedText(labelText(m_events.at(eventIndex)), Qt::ElideRight, int(labelRect(b).width()));
+    return {};
 }
 
 int YearView::headerHeight() const
@@ -123,8 +154,7 @@ void YearView::paintEvent(QPaintEvent *)
     // Header: the year and the weekday initials.
     p.fillRect(QRect(0, 0, width(), headerHeight()), pal.button());
     p.setPen(pal.buttonText().color());
-    QFont bold = font();
-    bold.setBold(true);
+    const QFont bold = boldFont();
     p.setFont(bold);
     p.drawText(QRect(4, 0, monthColumnWidth() - 8, headerHeight()), Qt::AlignVCenter | Qt::AlignLeft, QString::number(m_year));
     p.setFont(font());
@@ -161,15 +191,24 @@ void YearView::paintEvent(QPaintEvent *)
     p.drawLine(0, top, width(), top);
 
     p.setRenderHint(QPainter::Antialiasing);
-    for (const Bar &b : layoutBars()) {
+    const QList<Bar> bars = layoutBars();
+    for (const Bar &b : bars) {
         const PlanningEvent &e = m_events.at(b.index);
         p.setPen(e.color.darker(140));
         p.setBrush(e.color);
         p.drawRoundedRect(b.rect, 3, 3);
-        p.setPen(Qt::black);
-        const QString line = e.text.section(QLatin1Char('\n'), 0, 0);
-        p.drawText(b.rect.adjusted(3, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                   fontMetrics().elidedText(line, Qt::ElideRight, int(b.rect.width()) - 5));
+    }
+    // Past its bar a label lies on a light backdrop, so that the day lines do not cross it.
+    QColor backdrop = pal.base().color();
+    backdrop.setAlpha(215);
+    for (const Bar &b : bars) {
+        const QRectF where = labelRect(b);
+        const QString label = fontMetrics().elidedText(labelText(m_events.at(b.index)), Qt::ElideRight, int(where.width()));
+        const qreal end = where.left() + fontMetrics().horizontalAdvance(label) + 3;
+        if (end > b.rect.right())
+            p.fillRect(QRectF(QPointF(b.rect.right() + 1, b.rect.top()), QPointF(end, b.rect.bottom())), backdrop);
+        p.setPen(pal.text().color());
+        p.drawText(where, Qt::AlignVCenter | Qt::AlignLeft, label);
     }
 }
 
@@ -178,7 +217,7 @@ bool YearView::event(QEvent *event)
     if (event->type() == QEvent::ToolTip) {
         const auto *he = static_cast<QHelpEvent *>(event);
         for (const Bar &b : layoutBars()) {
-            if (b.rect.contains(he->pos())) {
+            if (b.rect.contains(he->pos()) || labelRect(b).contains(he->pos())) {
                 QToolTip::showText(he->globalPos(), m_events.at(b.index).text, this);
                 return true;
             }

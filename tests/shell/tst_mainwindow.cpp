@@ -22,7 +22,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QHelpEvent>
 #include <QPointer>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QToolTip>
 #include <QStandardPaths>
 #include <QTextBrowser>
 #include <QTest>
@@ -74,6 +78,7 @@ private Q_SLOTS:
     void caption();
     void splitterKeepsTheWorkspaceWide_data();
     void splitterKeepsTheWorkspaceWide();
+    void treeLabelsAreWhole();
     void keypadDecimalKey_data();
     void keypadDecimalKey();
     void quickHelp();
@@ -359,6 +364,36 @@ void TestMainWindow::splitterKeepsTheWorkspaceWide()
     MainFixture f;
     f.main->resize(1200, 800);
     QCOMPARE(f.main->acceptTreeWidth(width), accepted);
+}
+
+// "Organización y recursos hu..." was all the tree showed of a chapter.
+void TestMainWindow::treeLabelsAreWhole()
+{
+    MainFixture f;
+    f.main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.main.get()));
+    f.main->actNewExecute();
+    QTreeWidget *tree = f.main->treeView();
+    QTreeWidgetItem *chapter = f.node(QStringLiteral("Organización y recursos humanos"));
+    QVERIFY(chapter);
+    // The tree starts as wide as its labels need.
+    QTRY_COMPARE(tree->horizontalScrollBar()->maximum(), 0);
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        QVERIFY2(tree->visualItemRect(*it).right() < tree->viewport()->width(), qPrintable((*it)->text(0)));
+    // Narrowed by the user, it scrolls sideways and the cut labels are in their tooltips.
+    auto *splitter = f.main->findChild<QSplitter *>();
+    splitter->setSizes({150, 1050});
+    QTRY_VERIFY(tree->horizontalScrollBar()->maximum() > 0);
+    auto askTooltip = [&](QTreeWidgetItem *item) {
+        const QRect where = tree->visualItemRect(item);
+        QHelpEvent help(QEvent::ToolTip, where.center(), tree->viewport()->mapToGlobal(where.center()));
+        QApplication::sendEvent(tree->viewport(), &help);
+    };
+    askTooltip(f.node(QStringLiteral("Datos básicos")));
+    QTest::qWait(50);
+    QVERIFY(!QToolTip::isVisible());
+    askTooltip(chapter);
+    QTRY_COMPARE(QToolTip::text(), QStringLiteral("Organización y recursos humanos"));
 }
 
 void TestMainWindow::keypadDecimalKey_data()

@@ -1,6 +1,8 @@
 #include "planningevents.h"
 #include "testplan.h"
 #include "tplanningpanel.h"
+#include "utils.h"
+#include "yearview.h"
 
 #include <QAction>
 #include <QTest>
@@ -19,6 +21,8 @@ private Q_SLOTS:
     void expensesRepeatByPeriodicity();
     void investmentPaymentsAreSpread();
     void yearButtonsStayInsideThePlan();
+    void labelsAreWhole_data();
+    void labelsAreWhole();
 };
 
 namespace {
@@ -151,6 +155,45 @@ void TestPlanning::yearButtonsStayInsideThePlan()
     QVERIFY(!panel.actNext()->isEnabled());
     QVERIFY(panel.actPrevious()->isEnabled());
     panel.HidePanel();
+}
+
+void TestPlanning::labelsAreWhole_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("a workspace's width") << 900 << true;
+    // Only the view's edge cuts a label.
+    QTest::newRow("narrower than the label") << 420 << false;
+}
+
+// The bars are three days wide: their labels used to be cut at the bar's end ("Prést…"), and
+// the bold month names at the end of the narrower regular "Septiembre".
+void TestPlanning::labelsAreWhole()
+{
+    QFETCH(int, width);
+    QFETCH(bool, whole);
+    PlanningEvent e;
+    e.kind = PlanningEvent::Kind::Instalment;
+    e.planMonth = 9;
+    e.start = QDate(2027, 9, 1);
+    e.text = QStringLiteral("Préstamo para la reforma del obrador\nPago de la cuota\n-1.027,29 €");
+    e.color = QColor(160, 210, 100);
+    PlanningEvent other = e;
+    other.start = QDate(2028, 9, 1);
+    YearView view;
+    view.setEvents({e, other});
+    view.setYear(2027);
+    view.resize(width, view.sizeHint().height());
+    const QString full = QStringLiteral("Préstamo para la reforma del obrador · Pago de la cuota · -1.027,29 €");
+    if (whole)
+        QCOMPARE(view.shownLabel(0), full);
+    else
+        QVERIFY2(view.shownLabel(0).endsWith(QChar(0x2026)) && view.shownLabel(0).size() > 20, qPrintable(view.shownLabel(0)));
+    QCOMPARE(view.shownLabel(1), QString());
+    QFont bold = view.font();
+    bold.setBold(true);
+    for (int m = 1; m <= 12; ++m)
+        QVERIFY(QFontMetrics(bold).horizontalAdvance(MonthNameEs(m)) <= view.monthColumnWidth() - 8);
 }
 
 QTEST_MAIN(TestPlanning)
