@@ -54,7 +54,7 @@ QLabel *note(const QString &text, QWidget *parent)
 QStringList TfrmProperties::textKinds()
 {
     return {QStringLiteral("Texto por defecto"), QStringLiteral("Títulos"), QStringLiteral("Subtítulo 1"),
-            QStringLiteral("Subtítulo 2"), QStringLiteral("Indice"), QStringLiteral("Encabezado y pie de página")};
+            QStringLiteral("Subtítulo 2"), QStringLiteral("Índice"), QStringLiteral("Encabezado y pie de página")};
 }
 
 TfrmProperties::TfrmProperties(WorkspaceContext &ctx, QWidget *parent)
@@ -253,7 +253,7 @@ QWidget *TfrmProperties::makeReportTab()
     sg->addWidget(m_sample);
     right->addWidget(sampleGroup);
 
-    auto *margins = new QGroupBox(QStringLiteral("Márgenes (en mm.)"), tab);
+    auto *margins = new QGroupBox(QStringLiteral("Márgenes (en mm)"), tab);
     auto *mg = new QGridLayout(margins);
     const QString names[4] = {QStringLiteral("&Izquierdo"), QStringLiteral("De&recho"), QStringLiteral("&Superior"),
                               QStringLiteral("I&nferior")};
@@ -446,9 +446,9 @@ QWidget *TfrmProperties::makeDesignTab()
     lay->addWidget(m_footer);
     m_autoEnc = new QCheckBox(QStringLiteral("Encabezado y pie de página au&tomáticos"), tab);
     m_autoEnc->setObjectName(QStringLiteral("AutoEnc"));
-    m_indice = new QCheckBox(QStringLiteral("Indice de &contenidos"), tab);
+    m_indice = new QCheckBox(QStringLiteral("Índice de &contenidos"), tab);
     m_indice->setObjectName(QStringLiteral("Indice"));
-    m_figuras = new QCheckBox(QStringLiteral("Indice de &figuras"), tab);
+    m_figuras = new QCheckBox(QStringLiteral("Índice de &figuras"), tab);
     m_figuras->setObjectName(QStringLiteral("Figuras"));
     m_lineas = new QCheckBox(QStringLiteral("Incluir &líneas de separación"), tab);
     m_lineas->setObjectName(QStringLiteral("Lineas"));

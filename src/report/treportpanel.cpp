@@ -189,7 +189,7 @@ void TReportPanel::buildReportBar()
     const std::pair<const char *, const char *> colours[] = {
         {"Color", "Color de fondo"},
         {"ColorTotal", "Color de fondo de las líneas de encabezado y total"},
-        {"ColorSubtotal", "Color de fondo las líneas de subtotal"}};
+        {"ColorSubtotal", "Color de fondo de las líneas de subtotal"}};
     for (const auto &[field, caption] : colours) {
         const QString which = QString::fromLatin1(field);
         QAction *a = makeAction(QStringLiteral("act") + which, QString::fromUtf8(caption), ReportIcon::Fill);
@@ -811,7 +811,7 @@ void TReportPanel::setBackgroundPicture(bool on)
     updateActions();
     if (picture.width() > 1000 || picture.height() > 1000)
         context().messages->WarnBox(QStringLiteral("La imagen es demasiado grande y ralentizará el programa"),
-                                    QStringLiteral("Aunque ha sido incluida se recomienda redimensionarla a un tamaño máximo de 1000x1000"));
+                                    QStringLiteral("Se ha incluido, pero se recomienda reducirla a 1000 × 1000 píxeles como máximo."));
 }
 
 void TReportPanel::setTheme(const QString &theme)

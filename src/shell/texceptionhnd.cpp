@@ -137,7 +137,7 @@ void TExceptionHnd::HandleError(const ErrorInfo &error)
     }
     if (error.kind == ErrorInfo::Kind::InvalidValue) {
         m_handling = true;
-        m_app.GetMessages().MessageBoxText(QStringLiteral("El valor introducido en el campo no es correcto, corríjalo o "
+        m_app.GetMessages().MessageBoxText(QStringLiteral("El valor introducido en el campo no es correcto: corríjalo o "
                                                           "pulse Esc para borrarlo."),
                                            QStringLiteral("Advertencia"), BoxIcon::Warning);
         m_handling = false;
@@ -167,7 +167,7 @@ void TExceptionHnd::report(const ErrorInfo &error, bool canContinue)
         dlg.setSender(m_userName, m_email);
     dlg.confirmTerminate = [this] {
         return m_app.GetMessages().AskYesNo(QStringLiteral("Terminar aplicación"), QStringLiteral("¿Está seguro?"),
-                                            QStringLiteral("Si cierra la aplicación ahora perderá los datos no guardados."));
+                                            QStringLiteral("Si cierra la aplicación ahora, perderá los datos no guardados."));
     };
     dlg.onTerminate = [this] { terminateNow(); };
     const int answer = runDialog ? runDialog(dlg) : dlg.exec();

@@ -99,7 +99,7 @@ void TfrmAbout::open(const QString &address)
 TfrmAbout1::TfrmAbout1(const QString &title, const TConfig *config, QWidget *parent) : TfrmAbout(parent)
 {
     setObjectName(QStringLiteral("frmAbout1"));
-    setWindowTitle(QStringLiteral("Acerca de.."));
+    setWindowTitle(QStringLiteral("Acerca de…"));
     productLabel()->setText(title);
     const QString partner = config ? config->ReadMachineString(QStringLiteral("Partner")) : QString();
     versionLabel()->setText(versionLine(partner));

@@ -43,7 +43,7 @@ private:
     QPlainTextEdit *m_notice = nullptr;
 };
 
-// "Acerca de..": Qvo Veltaro, its version and country ("para" the partner who distributes it,
+// "Acerca de…": Qvo Veltaro, its version and country ("para" the partner who distributes it,
 // when the machine setting "Partner" names one), the maker's web site and support address.
 class TfrmAbout1 : public TfrmAbout
 {

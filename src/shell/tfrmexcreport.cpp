@@ -49,9 +49,8 @@ TfrmExcReport::TfrmExcReport(const QString &className, const QString &message, b
         l->setFont(f);
     }
     // After an error the program cannot survive there is no going on: only the report is left.
-    auto *advice = new QLabel(canContinue ? QStringLiteral("Puede continuar trabajando pero es posible que se produzcan más "
-                                                           "errores, se recomienda que lo intente pero que salve los datos no "
-                                                           "guardados a la mayor brevedad posible.")
+    auto *advice = new QLabel(canContinue ? QStringLiteral("Puede continuar trabajando, pero es posible que se produzcan más "
+                                                           "errores: le recomendamos que guarde su plan cuanto antes.")
                                           : QStringLiteral("El programa no puede continuar y se cerrará. Si lo desea, envíe un "
                                                            "informe del error antes de cerrarlo."),
                               errorPage);
@@ -70,8 +69,8 @@ TfrmExcReport::TfrmExcReport(const QString &className, const QString &message, b
 
     // Second page: who sends it and what they were doing.
     auto *formPage = new QWidget(this);
-    auto *formIntro = new QLabel(QStringLiteral("Si lo desea puede indicar su nombre y dirección de correo electrónico, si "
-                                                "no el informe se enviará de forma anónima."),
+    auto *formIntro = new QLabel(QStringLiteral("Si lo desea, puede indicar su nombre y dirección de correo electrónico; si "
+                                                "no, el informe se enviará de forma anónima."),
                                  formPage);
     formIntro->setWordWrap(true);
     m_name = new QLineEdit(formPage);
@@ -81,7 +80,7 @@ TfrmExcReport::TfrmExcReport(const QString &className, const QString &message, b
     auto *fields = new QFormLayout;
     fields->addRow(QStringLiteral("Nombre:"), m_name);
     fields->addRow(QStringLiteral("Email:"), m_email);
-    auto *describe = new QLabel(QStringLiteral("Por favor, describa que estaba haciendo cuando se produjo el error:"), formPage);
+    auto *describe = new QLabel(QStringLiteral("Por favor, describa qué estaba haciendo cuando se produjo el error:"), formPage);
     describe->setWordWrap(true);
     m_description = new QPlainTextEdit(formPage);
     m_description->setObjectName(QStringLiteral("memDescription"));

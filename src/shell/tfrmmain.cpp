@@ -1280,7 +1280,7 @@ void TfrmMain::firstActivation()
     m_firstActivation = false;
     m_app.CloseSplash();
     if (QScreen *screen = this->screen(); screen && screen->geometry().height() < 750)
-        m_ctx.messages->MessageBoxText(QStringLiteral("Su resolución de pantalla actual es menor de 1024x768 pixeles. Recuerde "
+        m_ctx.messages->MessageBoxText(QStringLiteral("Su resolución de pantalla actual es menor de 1024 × 768 píxeles. Recuerde "
                                                       "que en esta resolución no podrá acceder correctamente a algunas opciones "
                                                       "del programa."),
                                        QStringLiteral("Atención"), BoxIcon::Warning);

@@ -40,8 +40,8 @@ TfrmOpinion::TfrmOpinion(TQvoApp &app, int programId, TConfig *config, QWidget *
     hf.setBold(true);
     hf.setPointSize(12);
     heading->setFont(hf);
-    auto *intro = new QLabel(QStringLiteral("Por favor, envíenos un pequeño comentario indicando que le ha parecido la "
-                                            "aplicación y que le falta o puede ser mejorable."),
+    auto *intro = new QLabel(QStringLiteral("Por favor, envíenos un pequeño comentario indicando qué le ha parecido la "
+                                            "aplicación y qué le falta o se podría mejorar."),
                              this);
     intro->setWordWrap(true);
     auto *emailLabel = new QLabel(QStringLiteral("Dirección de correo electrónico:"), this);
@@ -50,7 +50,7 @@ TfrmOpinion::TfrmOpinion(TQvoApp &app, int programId, TConfig *config, QWidget *
     m_email = new QLineEdit(this);
     m_email->setObjectName(QStringLiteral("edtEmail"));
     emailLabel->setBuddy(m_email);
-    auto *commentLabel = new QLabel(QStringLiteral("Comentario personal sobre la aplicación: (Por favor no envíe mensajes "
+    auto *commentLabel = new QLabel(QStringLiteral("Comentario personal sobre la aplicación: (Por favor, no envíe mensajes "
                                                    "de soporte técnico ni otro tipo de consultas.)"),
                                     this);
     commentLabel->setWordWrap(true);

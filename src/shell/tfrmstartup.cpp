@@ -21,6 +21,8 @@ namespace {
 
 const QString OpenLastTitle = QStringLiteral("Abrir último Plan guardado");
 const QColor Accent(0x1a, 0x4f, 0x8b);
+// A command that cannot be used is drawn grey, like a disabled button.
+const QColor DisabledText(0x9a, 0xa0, 0xa6);
 
 // A label that runs its command when clicked, like the button beside it.
 class ClickLabel : public QLabel
@@ -175,14 +177,16 @@ TfrmStartUp::TfrmStartUp(TConfig &config, QString samplePlanPath, QWidget *paren
     m_items << makeItem(Command::OpenLast, lastExists ? QStringLiteral("Abrir ") + FileBaseName(m_lastPath) : OpenLastTitle,
                         QStringLiteral("Abre el último archivo con el que ha estado trabajando"));
     m_items << makeItem(Command::OpenSample, QStringLiteral("Abrir Plan de ejemplo"),
-                        QStringLiteral("Visualice el Plan demostración que le propone Qvo"));
+                        QStringLiteral("Visualice el Plan de demostración que le propone Qvo"));
     m_items << makeItem(Command::Video, QStringLiteral("Visite nuestro canal de YouTube"),
-                        QStringLiteral("Vídeo demostrativo de como utilizar Qvo Veltaro"));
+                        QStringLiteral("Vídeo demostrativo de cómo utilizar Qvo Veltaro"));
     for (Item &it : m_items) {
         const bool enabled = it.command == Command::OpenLast ? lastExists : it.command == Command::OpenSample ? sampleExists : true;
-        it.button->setEnabled(enabled);
-        it.title->setEnabled(enabled);
-        it.detail->setEnabled(enabled);
+        for (QWidget *w : {static_cast<QWidget *>(it.button), static_cast<QWidget *>(it.title), static_cast<QWidget *>(it.detail)}) {
+            w->setEnabled(enabled);
+            if (!enabled)
+                w->setCursor(Qt::ArrowCursor);
+        }
     }
 
     auto *grid = new QGridLayout;
@@ -244,12 +248,14 @@ TfrmStartUp::Item TfrmStartUp::makeItem(Command command, const QString &title, c
     t->setFont(tf);
     QPalette tp = t->palette();
     tp.setColor(QPalette::WindowText, Accent);
+    tp.setColor(QPalette::Disabled, QPalette::WindowText, DisabledText);
     t->setPalette(tp);
     t->onClick = [this, command] { Execute(command); };
     auto *d = new ClickLabel(detail, this);
     d->setWordWrap(true);
     QPalette dp = d->palette();
     dp.setColor(QPalette::WindowText, QColor(0x44, 0x4c, 0x56));
+    dp.setColor(QPalette::Disabled, QPalette::WindowText, DisabledText);
     d->setPalette(dp);
     d->onClick = [this, command] { Execute(command); };
     it.button = button;

@@ -168,7 +168,7 @@ QStringList TQvoApp::LoadQuickHelp(const QString &path)
 {
     QFile f(path);
     if (path.isEmpty() || !f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {QStringLiteral("Help not available (AyudaRapida.dat)")};
+        return {QStringLiteral("La ayuda rápida no está disponible (AyudaRapida.dat).")};
     QStringList lines;
     QTextStream in(&f);
     in.setEncoding(QStringConverter::Utf8);

@@ -140,7 +140,7 @@ bool TLogoPreview::loadFile(const QString &path, Tdtm &dtm, TUserMessages &messa
     setPicture(image);
     if (image.width() > LargeSide || image.height() > LargeSide)
         messages.WarnBox(QStringLiteral("La imagen es demasiado grande y ralentizará el programa"),
-                         QStringLiteral("Aunque ha sido incluida se recomienda redimensionarla a un tamaño máximo de 1000x1000"));
+                         QStringLiteral("Se ha incluido, pero se recomienda reducirla a 1000 × 1000 píxeles como máximo."));
     return true;
 }
 

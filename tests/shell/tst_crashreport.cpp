@@ -202,7 +202,7 @@ void TestCrashReport::invalidValueShowsTheWarning()
     QCOMPARE(f.rec.boxes.size(), 1);
     QCOMPARE(f.rec.boxes.first().caption, QStringLiteral("Advertencia"));
     QCOMPARE(f.rec.boxes.first().main + f.rec.boxes.first().detail,
-             QStringLiteral("El valor introducido en el campo no es correcto, corríjalo o pulse Esc para borrarlo."));
+             QStringLiteral("El valor introducido en el campo no es correcto: corríjalo o pulse Esc para borrarlo."));
     QCOMPARE(f.rec.boxes.first().icon, BoxIcon::Warning);
 }
 
@@ -346,7 +346,7 @@ void TestCrashReport::terminateAsksFirst()
     QCOMPARE(f.rec.boxes.size(), 1);
     QCOMPARE(f.rec.boxes.first().caption, QStringLiteral("Terminar aplicación"));
     QCOMPARE(f.rec.boxes.first().main, QStringLiteral("¿Está seguro?"));
-    QCOMPARE(f.rec.boxes.first().detail, QStringLiteral("Si cierra la aplicación ahora perderá los datos no guardados."));
+    QCOMPARE(f.rec.boxes.first().detail, QStringLiteral("Si cierra la aplicación ahora, perderá los datos no guardados."));
     QCOMPARE(ends, ended ? 1 : 0);
     if (!ended)
         QVERIFY(stillOpen);

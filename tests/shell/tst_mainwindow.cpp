@@ -418,7 +418,7 @@ void TestMainWindow::quickHelp()
 {
     MainFixture f;
     f.main->LoadQuickHelp(f.dir.filePath(QStringLiteral("no existe.dat")));
-    QCOMPARE(f.main->QuickHelpTexts(), QStringList{QStringLiteral("Help not available (AyudaRapida.dat)")});
+    QCOMPARE(f.main->QuickHelpTexts(), QStringList{QStringLiteral("La ayuda rápida no está disponible (AyudaRapida.dat).")});
     QFile file(f.dir.filePath(QStringLiteral("AyudaRapida.dat")));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("cero\nuno\ndos\n");

@@ -49,6 +49,18 @@ void onNextModal(QObject &owner, std::function<void(QWidget *)> action)
     timer->start();
 }
 
+// Whether some pixel is in the strong blue of the commands' titles.
+bool hasAccentBlue(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.blue() - c.red() > 60)
+                return true;
+        }
+    return false;
+}
+
 void clickLabel(QLabel *label)
 {
     QTest::mouseClick(label, Qt::LeftButton, {}, label->rect().center());
@@ -184,8 +196,12 @@ void TestWelcome::openLast()
     QCOMPARE(w.titleLabel(Command::OpenLast)->isEnabled(), enabled);
     QCOMPARE(w.titleLabel(Command::OpenLast)->text(), title);
     QCOMPARE(w.detailLabel(Command::OpenLast)->text(), QStringLiteral("Abre el último archivo con el que ha estado trabajando"));
-    // A disabled command does nothing when its label is clicked.
     w.show();
+    // A disabled command looks it: its title is grey, not in the blue of the others (it used
+    // to look as usable as they do).
+    QCOMPARE(hasAccentBlue(w.titleLabel(Command::OpenLast)->grab().toImage()), enabled);
+    QVERIFY(hasAccentBlue(w.titleLabel(Command::NewPlan)->grab().toImage()));
+    // A disabled command does nothing when its label is clicked.
     clickLabel(w.titleLabel(Command::OpenLast));
     QCOMPARE(w.chosen(), enabled ? Command::OpenLast : Command::None);
     if (enabled)
@@ -329,7 +345,7 @@ void TestWelcome::aboutVersionLine()
 void TestWelcome::aboutBox()
 {
     TfrmAbout1 box(QStringLiteral("Qvo Veltaro"), nullptr);
-    QCOMPARE(box.windowTitle(), QStringLiteral("Acerca de.."));
+    QCOMPARE(box.windowTitle(), QStringLiteral("Acerca de…"));
     QCOMPARE(box.productLabel()->text(), QStringLiteral("Qvo Veltaro"));
     QVERIFY(box.notice()->isReadOnly());
     QVERIFY(!box.notice()->toPlainText().isEmpty());
@@ -450,7 +466,7 @@ void TestWelcome::menusReachTheServiceAndTheWindows()
         w->close();
     });
     p.main->action(QStringLiteral("actAbout"))->trigger();
-    QCOMPARE(seen, QStringLiteral("frmAbout1|Acerca de.."));
+    QCOMPARE(seen, QStringLiteral("frmAbout1|Acerca de…"));
 
     QString result;
     p.main->updateChecker()->runDialog = [&](TfrmCheckVersion &d) {
