@@ -67,6 +67,24 @@ const QList<TableCatalogueEntry> &tableCatalogue()
     return catalogue;
 }
 
+QString catalogueIdRanges()
+{
+    QList<std::pair<int, int>> runs;
+    for (const TableCatalogueEntry &e : tableCatalogue()) {
+        if (!runs.isEmpty() && runs.last().second + 1 == e.id)
+            runs.last().second = e.id;
+        else
+            runs.append({e.id, e.id});
+    }
+    QStringList parts;
+    for (const auto &[first, last] : runs)
+        parts << (first == last ? QStringLiteral("el %1").arg(first) : QStringLiteral("de %1 a %2").arg(first).arg(last));
+    if (parts.size() < 2)
+        return parts.join(QString());
+    const QString lastPart = parts.takeLast();
+    return parts.join(QStringLiteral(", ")) + QStringLiteral(" y ") + lastPart;
+}
+
 const TableCatalogueEntry *catalogueEntry(int id)
 {
     for (const TableCatalogueEntry &e : tableCatalogue())

@@ -56,6 +56,8 @@ struct TableCatalogueEntry
 
 // Every id of the catalogue (0–28 and 30–35; 29 is not used), in id order.
 const QList<TableCatalogueEntry> &tableCatalogue();
+// The ids of the catalogue as a reader is told them, run by run: "de 0 a 28 y de 30 a 35".
+QString catalogueIdRanges();
 // The entry of an id; nullptr for an id that is not in the catalogue.
 const TableCatalogueEntry *catalogueEntry(int id);
 

@@ -163,7 +163,10 @@ void TestCliTables::failures_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("message");
     QTest::newRow("no id") << QStringList({"table", "PLAN"}) << 2 << "table necesita un plan";
-    QTest::newRow("id outside the catalogue") << QStringList({"table", "PLAN", "29"}) << 2 << "No existe la tabla 29";
+    // The tool went on saying "de 0 a 30" after the catalogue had grown to 35.
+    QTest::newRow("id outside the catalogue") << QStringList({"table", "PLAN", "29"}) << 2
+                                              << "No existe la tabla 29: los números de tabla van de 0 a 28 y de 30 a 35.";
+    QTest::newRow("id past the catalogue") << QStringList({"table", "PLAN", "36"}) << 2 << "No existe la tabla 36";
     QTest::newRow("id not a number") << QStringList({"table", "PLAN", "balance"}) << 2 << "No existe la tabla balance";
     QTest::newRow("both forms") << QStringList({"table", "PLAN", "7", "--json", "--csv"}) << 2 << "no ambos";
     QTest::newRow("key not a number") << QStringList({"table", "PLAN", "28", "--key", "x"}) << 2 << "La clave x";

@@ -1,6 +1,7 @@
 #include "clicommands.h"
 
 #include "country.h"
+#include "tablecatalogue.h"
 #include "tableexport.h"
 #include "tconfig.h"
 #include "utils.h"
@@ -22,6 +23,11 @@ void err(const QString &text)
 }
 
 } // namespace
+
+QString unknownTableText(const QString &idText)
+{
+    return QStringLiteral("No existe la tabla %1: los números de tabla van %2.").arg(idText, catalogueIdRanges());
+}
 
 void CliFileUi::setStatusText(const QString &text)
 {
@@ -74,7 +80,9 @@ QString usageText()
         "  export PLAN.vtx --chart ID (--svg SALIDA.svg | --png SALIDA.png | --pptx SALIDA.pptx [--picture])\n"
         "                                         el gráfico de una tabla\n"
         "  export PLAN.vtx [--pdf SALIDA.pdf] [--rtf SALIDA.rtf] [--pptx SALIDA.pptx --all]\n"
-        "                                         el plan completo: el informe en PDF o RTF, la presentación");
+        "                                         el plan completo: el informe en PDF o RTF, la presentación\n"
+        "ID es el número de una tabla de resultados (van %1); \"tables\" las muestra.")
+        .arg(catalogueIdRanges());
 }
 
 int usage(const QString &why)
@@ -212,7 +220,7 @@ int cmdTable(const QStringList &args, QTextStream &out)
     bool okId = false;
     const int id = idText.toInt(&okId);
     if (!okId || !catalogueEntry(id))
-        return usage(QStringLiteral("No existe la tabla %1: los números de tabla van de 0 a 30.").arg(idText));
+        return usage(unknownTableText(idText));
     bool okKey = true;
     const int key = keyText.isEmpty() ? 0 : keyText.toInt(&okKey);
     if (!okKey)

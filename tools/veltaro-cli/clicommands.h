@@ -46,6 +46,9 @@ int cmdInfo(const QStringList &args, QTextStream &out);
 int cmdTables(const QStringList &args, QTextStream &out);
 int cmdTable(const QStringList &args, QTextStream &out);
 
+// The refusal of a table id the catalogue does not have, with the ids it has.
+QString unknownTableText(const QString &idText);
+
 // The commands and their arguments, as "--help" prints them.
 QString usageText();
 int usage(const QString &why = {});

@@ -155,7 +155,7 @@ int cmdExport(const QStringList &args, QTextStream &)
     bool okId = false;
     const int id = idText.toInt(&okId);
     if (!okId || !catalogueEntry(id))
-        return usage(QStringLiteral("No existe la tabla %1: los números de tabla van de 0 a 30.").arg(idText));
+        return usage(unknownTableText(idText));
     bool okKey = true;
     const int key = a.key.isEmpty() ? 0 : a.key.toInt(&okKey);
     if (!okKey)
