@@ -17,6 +17,7 @@ packages=(
   fonts-liberation
   xvfb xauth
   clang libclang-rt-14-dev
+  librsvg2-bin dpkg-dev lintian desktop-file-utils appstream shared-mime-info libxml2-utils bash-completion
 )
 
 missing=()

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QIcon>
 #include <QLocale>
 #include <QTimer>
 
@@ -24,6 +25,9 @@ int main(int argc, char *argv[])
     TApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Qvo"));
     QCoreApplication::setApplicationName(QStringLiteral("Veltaro"));
+    // The installed menu entry and icons are named "veltaro" (none when run from the build tree).
+    QGuiApplication::setDesktopFileName(QStringLiteral("veltaro"));
+    QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("veltaro")));
     QLocale::setDefault(variantLocale(buildCountry()));
 
     TQvoApp qvo(QStringLiteral("Qvo Veltaro"));
