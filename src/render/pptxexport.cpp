@@ -3,9 +3,19 @@
 #include "chartbuilder.h"
 #include "chartsettings.h"
 #include "chartthemes.h"
+#include "ttablesmgr.h"
 #include "xlsxexport.h"
 
 namespace veltaro {
+
+QString numberFormatLanguage(const QLocale &locale)
+{
+    // Spreadsheet number formats write "," and "." for grouping and decimals whatever the
+    // language; the tag in front tells the reader whose separators to show them with.
+    if (locale.language() != QLocale::Spanish)
+        return {};
+    return locale.territory() == QLocale::Mexico ? QStringLiteral("[$-80A]") : QStringLiteral("[$-C0A]");
+}
 
 TPptxChart FillGraph(TResultTable &table)
 {
@@ -13,11 +23,20 @@ TPptxChart FillGraph(TResultTable &table)
     const TChartSettings settings = ChartSettingsOf(table);
     const TChartTheme &theme = chartTheme(settings.theme);
     const TChartData data = table.ChartData();
+    const QLocale &locale = table.Manager().formats().locale;
     TPptxChart chart;
     chart.type = settings.chartType;
+    chart.threeD = settings.threeD;
+    chart.barShape = settings.barType;
+    // A single line of bars is drawn as one row on screen, whatever the arrangement.
+    chart.arrangement = data.series.size() > 1 ? settings.barStyle : BarArrangement::SideBySide;
+    chart.legendPosition = settings.legend;
+    chart.grid = settings.grid;
     chart.categories = data.categories;
     const bool percent = isPercentFormat(data.valueFormat);
-    chart.numberFormat = data.valueFormat.isEmpty() ? QString() : excelNumberFormat(data.valueFormat, percent);
+    chart.numberFormat = numberFormatLanguage(locale)
+                         + (data.valueFormat.isEmpty() ? QStringLiteral("General") : excelNumberFormat(data.valueFormat, percent));
+    chart.language = locale.name().replace(QLatin1Char('_'), QLatin1Char('-'));
     chart.legend = data.series.size() > 1;
     for (int i = 0; i < data.series.size(); ++i) {
         TPptxChart::Series s;

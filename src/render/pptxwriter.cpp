@@ -94,6 +94,31 @@ QString paragraphs(const QString &text, int size, const QString &align, bool bol
     return x;
 }
 
+QString runXml(const TPptxRun &run, int size)
+{
+    QString rPr = QStringLiteral("lang=\"es-ES\" sz=\"%1\"").arg(size * 100);
+    if (run.bold)
+        rPr += QStringLiteral(" b=\"1\"");
+    if (run.italic)
+        rPr += QStringLiteral(" i=\"1\"");
+    if (run.underline)
+        rPr += QStringLiteral(" u=\"sng\"");
+    if (run.strikeOut)
+        rPr += QStringLiteral(" strike=\"sngStrike\"");
+    rPr += QStringLiteral(" dirty=\"0\"");
+    const QString fill = run.color.isValid() ? QStringLiteral("<a:solidFill><a:srgbClr val=\"%1\"/></a:solidFill>").arg(hex(run.color)) : QString();
+    const QString props = fill.isEmpty() ? QStringLiteral("<a:rPr %1/>").arg(rPr) : QStringLiteral("<a:rPr %1>%2</a:rPr>").arg(rPr, fill);
+    QString x;
+    const QStringList lines = run.text.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            x += QStringLiteral("<a:br>%1</a:br>").arg(props);
+        if (!lines.at(i).isEmpty())
+            x += QStringLiteral("<a:r>%1<a:t>%2</a:t></a:r>").arg(props, esc(lines.at(i)));
+    }
+    return x;
+}
+
 QString alignOf(Qt::Alignment a)
 {
     if (a & Qt::AlignHCenter)
@@ -103,6 +128,36 @@ QString alignOf(Qt::Alignment a)
     if (a & Qt::AlignJustify)
         return QStringLiteral("just");
     return QStringLiteral("l");
+}
+
+// Formatted paragraphs: each with its alignment, its bullet or number hanging in the indent.
+QString richParagraphs(const QList<TPptxParagraph> &paragraphs, int size)
+{
+    QString x;
+    for (const TPptxParagraph &p : paragraphs) {
+        QString attributes = QStringLiteral("algn=\"%1\"").arg(alignOf(p.alignment));
+        QString marker;
+        if (p.marker != TPptxParagraph::Marker::None) {
+            const qreal left = 22.5 * (p.level + 1);
+            attributes = QStringLiteral("marL=\"%1\" lvl=\"%2\" indent=\"%3\" ").arg(emu(left)).arg(std::clamp(p.level, 0, 8)).arg(-emu(18))
+                         + attributes;
+            if (p.marker == TPptxParagraph::Marker::Bullet) {
+                marker = QStringLiteral("<a:buFont typeface=\"Arial\"/><a:buChar char=\"%1\"/>")
+                             .arg(esc(p.bullet.isEmpty() ? QString(QChar(0x2022)) : p.bullet));
+            } else {
+                marker = QStringLiteral("<a:buFont typeface=\"+mj-lt\"/><a:buAutoNum type=\"%1\"%2/>")
+                             .arg(p.numbering.isEmpty() ? QStringLiteral("arabicPeriod") : p.numbering,
+                                  p.startAt > 1 ? QStringLiteral(" startAt=\"%1\"").arg(p.startAt) : QString());
+            }
+        } else if (p.indent > 0) {
+            attributes = QStringLiteral("marL=\"%1\" ").arg(emu(p.indent)) + attributes;
+        }
+        x += marker.isEmpty() ? QStringLiteral("<a:p><a:pPr %1/>").arg(attributes) : QStringLiteral("<a:p><a:pPr %1>%2</a:pPr>").arg(attributes, marker);
+        for (const TPptxRun &run : p.runs)
+            x += runXml(run, size);
+        x += QStringLiteral("<a:endParaRPr lang=\"es-ES\" sz=\"%1\" dirty=\"0\"/></a:p>").arg(size * 100);
+    }
+    return x;
 }
 
 QString groupShapeStart()
@@ -222,25 +277,93 @@ QString cellRef(int r, int c)
     return QStringLiteral("$%1$%2").arg(col).arg(r);
 }
 
+QString legendPos(LegendPosition p)
+{
+    switch (p) {
+    case LegendPosition::Left: return QStringLiteral("l");
+    case LegendPosition::Right: return QStringLiteral("r");
+    case LegendPosition::Top: return QStringLiteral("t");
+    default: return QStringLiteral("b");
+    }
+}
+
+QString barShape(BarShape shape)
+{
+    switch (shape) {
+    case BarShape::Cylinders: return QStringLiteral("cylinder");
+    case BarShape::Pyramids: return QStringLiteral("pyramid");
+    default: return QStringLiteral("box");
+    }
+}
+
+QString fill(const QColor &c)
+{
+    return QStringLiteral("<a:solidFill><a:srgbClr val=\"%1\"/></a:solidFill>").arg(hex(c));
+}
+
+// The look of a series: lines as a plain stroke without point marks, bars and areas filled.
+QString seriesLook(const TPptxChart &ch, const TPptxChart::Series &s)
+{
+    if (!s.color.isValid() || ch.type == ChartKind::Pie)
+        return {};
+    if (ch.type == ChartKind::Lines)
+        return QStringLiteral("<c:spPr><a:ln w=\"28575\" cap=\"rnd\">%1<a:round/></a:ln></c:spPr><c:marker><c:symbol val=\"none\"/></c:marker>")
+            .arg(fill(s.color));
+    return QStringLiteral("<c:spPr>%1</c:spPr>").arg(fill(s.color));
+}
+
+// The labels of a pie's slices: the category names, as on screen.
+QString pieLabels(const QString &format)
+{
+    return QStringLiteral("<c:dLbls><c:numFmt formatCode=\"%1\" sourceLinked=\"0\"/><c:spPr><a:noFill/><a:ln><a:noFill/></a:ln></c:spPr>%2"
+                          "<c:dLblPos val=\"outEnd\"/><c:showLegendKey val=\"0\"/><c:showVal val=\"0\"/><c:showCatName val=\"1\"/>"
+                          "<c:showSerName val=\"0\"/><c:showPercent val=\"0\"/><c:showBubbleSize val=\"0\"/><c:showLeaderLines val=\"1\"/>"
+                          "</c:dLbls>")
+        .arg(esc(format), txPr(10));
+}
+
+// A chart as the report panel draws it: flat lines, areas and pies; bars flat or, when the
+// chart is set to 3-D, with depth seen straight on (right-angled axes, no perspective). The value
+// axis and the data carry the number format of the table with the language that sets its
+// separators.
 QString chartXml(const TPptxChart &ch)
 {
     const int points = int(ch.categories.size());
     const bool pie = ch.type == ChartKind::Pie;
-    const bool threeAxes = ch.type == ChartKind::Bars || ch.type == ChartKind::Lines || ch.type == ChartKind::Areas;
+    const bool horizontal = ch.type == ChartKind::HorizontalBars;
+    const bool bars = ch.type == ChartKind::Bars || horizontal;
+    const bool threeD = bars && ch.threeD;
+    // Overlaid bars with depth stand one row behind the other, along a series axis.
+    const bool seriesAxis = threeD && ch.arrangement == BarArrangement::Normal;
+    const QString format = ch.numberFormat.isEmpty() ? QStringLiteral("General") : ch.numberFormat;
     QString x = Header + QStringLiteral("<c:chartSpace xmlns:c=\"%1\" xmlns:a=\"%2\" xmlns:r=\"%3\"><c:date1904 val=\"0\"/>"
-                                        "<c:lang val=\"es-ES\"/><c:roundedCorners val=\"0\"/><c:chart><c:autoTitleDeleted val=\"1\"/>")
-                             .arg(NsC, NsA, NsR);
-    x += pie ? QStringLiteral("<c:view3D><c:rotX val=\"30\"/><c:rotY val=\"0\"/><c:rAngAx val=\"0\"/></c:view3D>")
-             : QStringLiteral("<c:view3D><c:rotX val=\"15\"/><c:rotY val=\"20\"/><c:rAngAx val=\"1\"/></c:view3D>");
+                                        "<c:lang val=\"%4\"/><c:roundedCorners val=\"0\"/><c:chart><c:autoTitleDeleted val=\"1\"/>")
+                             .arg(NsC, NsA, NsR, esc(ch.language));
+    if (threeD)
+        x += QStringLiteral("<c:view3D><c:rotX val=\"15\"/><c:rotY val=\"20\"/><c:rAngAx val=\"1\"/></c:view3D>");
     x += QStringLiteral("<c:plotArea><c:layout/>");
+    const QString grouping = ch.arrangement == BarArrangement::Stacked ? QStringLiteral("stacked")
+                             : seriesAxis                                ? QStringLiteral("standard")
+                                                                         : QStringLiteral("clustered");
+    const QString barDir = horizontal ? QStringLiteral("bar") : QStringLiteral("col");
+    QString element;
     switch (ch.type) {
-    case ChartKind::Lines: x += QStringLiteral("<c:line3DChart><c:grouping val=\"standard\"/><c:varyColors val=\"0\"/>"); break;
-    case ChartKind::Areas: x += QStringLiteral("<c:area3DChart><c:grouping val=\"standard\"/><c:varyColors val=\"0\"/>"); break;
-    case ChartKind::Pie: x += QStringLiteral("<c:pie3DChart><c:varyColors val=\"1\"/>"); break;
-    case ChartKind::HorizontalBars:
-        x += QStringLiteral("<c:bar3DChart><c:barDir val=\"bar\"/><c:grouping val=\"clustered\"/><c:varyColors val=\"0\"/>");
+    case ChartKind::Lines:
+        element = QStringLiteral("c:lineChart");
+        x += QStringLiteral("<c:lineChart><c:grouping val=\"standard\"/><c:varyColors val=\"0\"/>");
         break;
-    default: x += QStringLiteral("<c:bar3DChart><c:barDir val=\"col\"/><c:grouping val=\"standard\"/><c:varyColors val=\"0\"/>"); break;
+    case ChartKind::Areas:
+        element = QStringLiteral("c:areaChart");
+        x += QStringLiteral("<c:areaChart><c:grouping val=\"standard\"/><c:varyColors val=\"0\"/>");
+        break;
+    case ChartKind::Pie:
+        element = QStringLiteral("c:pieChart");
+        x += QStringLiteral("<c:pieChart><c:varyColors val=\"1\"/>");
+        break;
+    default:
+        element = threeD ? QStringLiteral("c:bar3DChart") : QStringLiteral("c:barChart");
+        x += QStringLiteral("<%1><c:barDir val=\"%2\"/><c:grouping val=\"%3\"/><c:varyColors val=\"0\"/>").arg(element, barDir, grouping);
+        break;
     }
     const QString categoryRange = QStringLiteral("Hoja1!%1:%2").arg(cellRef(1, 2), cellRef(1, points + 1));
     for (int i = 0; i < ch.series.size(); ++i) {
@@ -249,59 +372,72 @@ QString chartXml(const TPptxChart &ch)
         x += QStringLiteral("<c:tx><c:strRef><c:f>Hoja1!%1</c:f><c:strCache><c:ptCount val=\"1\"/><c:pt idx=\"0\"><c:v>%2</c:v></c:pt>"
                             "</c:strCache></c:strRef></c:tx>")
                  .arg(cellRef(i + 2, 1), esc(s.title));
-        if (s.color.isValid() && !pie)
-            x += QStringLiteral("<c:spPr><a:solidFill><a:srgbClr val=\"%1\"/></a:solidFill></c:spPr>").arg(hex(s.color));
-        if (pie)
+        x += seriesLook(ch, s);
+        if (bars)
+            x += QStringLiteral("<c:invertIfNegative val=\"0\"/>");
+        if (pie) {
             for (int k = 0; k < points && k < ch.pointColors.size(); ++k)
-                x += QStringLiteral("<c:dPt><c:idx val=\"%1\"/><c:bubble3D val=\"0\"/><c:spPr><a:solidFill><a:srgbClr val=\"%2\"/>"
-                                    "</a:solidFill></c:spPr></c:dPt>")
+                x += QStringLiteral("<c:dPt><c:idx val=\"%1\"/><c:bubble3D val=\"0\"/><c:spPr>%2<a:ln w=\"15875\"><a:solidFill>"
+                                    "<a:srgbClr val=\"FFFFFF\"/></a:solidFill></a:ln></c:spPr></c:dPt>")
                          .arg(k)
-                         .arg(hex(ch.pointColors.at(k)));
+                         .arg(fill(ch.pointColors.at(k)));
+            if (ch.series.size() == 1)
+                x += pieLabels(format);
+        }
         x += QStringLiteral("<c:cat><c:strRef><c:f>%1</c:f><c:strCache><c:ptCount val=\"%2\"/>").arg(categoryRange).arg(points);
         for (int k = 0; k < points; ++k)
             x += QStringLiteral("<c:pt idx=\"%1\"><c:v>%2</c:v></c:pt>").arg(k).arg(esc(ch.categories.at(k)));
         x += QStringLiteral("</c:strCache></c:strRef></c:cat>");
         x += QStringLiteral("<c:val><c:numRef><c:f>Hoja1!%1:%2</c:f><c:numCache><c:formatCode>%3</c:formatCode><c:ptCount val=\"%4\"/>")
-                 .arg(cellRef(i + 2, 2), cellRef(i + 2, points + 1), esc(ch.numberFormat.isEmpty() ? QStringLiteral("General") : ch.numberFormat))
+                 .arg(cellRef(i + 2, 2), cellRef(i + 2, points + 1), esc(format))
                  .arg(points);
         for (int k = 0; k < points && k < s.values.size(); ++k)
             if (s.values.at(k))
                 x += QStringLiteral("<c:pt idx=\"%1\"><c:v>%2</c:v></c:pt>").arg(k).arg(number(*s.values.at(k)));
-        x += QStringLiteral("</c:numCache></c:numRef></c:val></c:ser>");
+        x += QStringLiteral("</c:numCache></c:numRef></c:val>");
+        if (ch.type == ChartKind::Lines)
+            x += QStringLiteral("<c:smooth val=\"0\"/>");
+        x += QStringLiteral("</c:ser>");
     }
+    const QString axes = QStringLiteral("<c:axId val=\"1001\"/><c:axId val=\"1002\"/>") + (seriesAxis ? QStringLiteral("<c:axId val=\"1003\"/>") : QString());
     switch (ch.type) {
-    case ChartKind::Lines: x += QStringLiteral("<c:gapDepth val=\"150\"/><c:axId val=\"1001\"/><c:axId val=\"1002\"/><c:axId val=\"1003\"/></c:line3DChart>"); break;
-    case ChartKind::Areas: x += QStringLiteral("<c:gapDepth val=\"150\"/><c:axId val=\"1001\"/><c:axId val=\"1002\"/><c:axId val=\"1003\"/></c:area3DChart>"); break;
-    case ChartKind::Pie: x += QStringLiteral("</c:pie3DChart>"); break;
-    case ChartKind::HorizontalBars:
-        x += QStringLiteral("<c:gapWidth val=\"150\"/><c:shape val=\"box\"/><c:axId val=\"1001\"/><c:axId val=\"1002\"/></c:bar3DChart>");
-        break;
+    case ChartKind::Lines: x += QStringLiteral("<c:marker val=\"1\"/>") + axes; break;
+    case ChartKind::Areas: x += axes; break;
+    case ChartKind::Pie: x += QStringLiteral("<c:firstSliceAng val=\"0\"/>"); break;
     default:
-        x += QStringLiteral("<c:gapWidth val=\"150\"/><c:gapDepth val=\"150\"/><c:shape val=\"box\"/><c:axId val=\"1001\"/><c:axId val=\"1002\"/>"
-                            "<c:axId val=\"1003\"/></c:bar3DChart>");
+        x += QStringLiteral("<c:gapWidth val=\"%1\"/>").arg(ch.arrangement == BarArrangement::Stacked ? 60 : 100);
+        if (threeD)
+            x += QStringLiteral("<c:gapDepth val=\"150\"/><c:shape val=\"%1\"/>").arg(barShape(ch.barShape));
+        else if (ch.arrangement == BarArrangement::Stacked)
+            x += QStringLiteral("<c:overlap val=\"100\"/>");
+        x += axes;
         break;
     }
+    x += QStringLiteral("</%1>").arg(element);
     if (!pie) {
-        const bool horizontal = ch.type == ChartKind::HorizontalBars;
+        const QString grid = ch.grid ? QStringLiteral("<c:majorGridlines><c:spPr><a:ln w=\"6350\"><a:solidFill><a:srgbClr val=\"D9D9D9\"/>"
+                                                      "</a:solidFill></a:ln></c:spPr></c:majorGridlines>")
+                                     : QString();
         x += QStringLiteral("<c:catAx><c:axId val=\"1001\"/><c:scaling><c:orientation val=\"minMax\"/></c:scaling><c:delete val=\"0\"/>"
                             "<c:axPos val=\"%1\"/><c:numFmt formatCode=\"General\" sourceLinked=\"0\"/><c:majorTickMark val=\"out\"/>"
-                            "<c:minorTickMark val=\"none\"/><c:tickLblPos val=\"nextTo\"/>%2<c:crossAx val=\"1002\"/><c:crosses val=\"autoZero\"/>"
+                            "<c:minorTickMark val=\"none\"/><c:tickLblPos val=\"low\"/>%2<c:crossAx val=\"1002\"/><c:crosses val=\"autoZero\"/>"
                             "<c:auto val=\"1\"/><c:lblAlgn val=\"ctr\"/><c:lblOffset val=\"100\"/><c:noMultiLvlLbl val=\"0\"/></c:catAx>")
                  .arg(horizontal ? QStringLiteral("l") : QStringLiteral("b"), txPr(10));
         x += QStringLiteral("<c:valAx><c:axId val=\"1002\"/><c:scaling><c:orientation val=\"minMax\"/></c:scaling><c:delete val=\"0\"/>"
-                            "<c:axPos val=\"%1\"/><c:majorGridlines/><c:numFmt formatCode=\"%2\" sourceLinked=\"0\"/><c:majorTickMark val=\"out\"/>"
-                            "<c:minorTickMark val=\"none\"/><c:tickLblPos val=\"nextTo\"/>%3<c:crossAx val=\"1001\"/><c:crosses val=\"autoZero\"/>"
-                            "<c:crossBetween val=\"between\"/></c:valAx>")
-                 .arg(horizontal ? QStringLiteral("b") : QStringLiteral("l"),
-                      esc(ch.numberFormat.isEmpty() ? QStringLiteral("General") : ch.numberFormat), txPr(10));
-        if (threeAxes)
+                            "<c:axPos val=\"%1\"/>%2<c:numFmt formatCode=\"%3\" sourceLinked=\"0\"/><c:majorTickMark val=\"out\"/>"
+                            "<c:minorTickMark val=\"none\"/><c:tickLblPos val=\"nextTo\"/>%4<c:crossAx val=\"1001\"/><c:crosses val=\"autoZero\"/>"
+                            "<c:crossBetween val=\"%5\"/></c:valAx>")
+                 .arg(horizontal ? QStringLiteral("b") : QStringLiteral("l"), grid, esc(format), txPr(10),
+                      ch.type == ChartKind::Areas ? QStringLiteral("midCat") : QStringLiteral("between"));
+        if (seriesAxis)
             x += QStringLiteral("<c:serAx><c:axId val=\"1003\"/><c:scaling><c:orientation val=\"minMax\"/></c:scaling><c:delete val=\"1\"/>"
                                 "<c:axPos val=\"b\"/><c:majorTickMark val=\"out\"/><c:minorTickMark val=\"none\"/><c:tickLblPos val=\"nextTo\"/>"
                                 "<c:crossAx val=\"1002\"/><c:crosses val=\"autoZero\"/></c:serAx>");
     }
     x += QStringLiteral("</c:plotArea>");
     if (ch.legend)
-        x += QStringLiteral("<c:legend><c:legendPos val=\"b\"/><c:overlay val=\"0\"/>") + txPr(10) + QStringLiteral("</c:legend>");
+        x += QStringLiteral("<c:legend><c:legendPos val=\"%1\"/><c:overlay val=\"0\"/>").arg(legendPos(ch.legendPosition)) + txPr(10)
+             + QStringLiteral("</c:legend>");
     x += QStringLiteral("<c:plotVisOnly val=\"1\"/><c:dispBlanksAs val=\"gap\"/></c:chart>"
                         "<c:externalData r:id=\"rId1\"><c:autoUpdate val=\"0\"/></c:externalData></c:chartSpace>");
     return x;
@@ -403,9 +539,32 @@ int TPptxPresentation::addTitleAndTextSlide(const QString &title, const QString 
     return s;
 }
 
+QString TPptxParagraph::text() const
+{
+    QString t;
+    for (const TPptxRun &r : runs)
+        t += r.text;
+    return t;
+}
+
 void TPptxPresentation::addTextBox(int s, const QRectF &rect, const QString &text, int size, Qt::Alignment alignment)
 {
-    slide(s).shapes << Shape(TextBox{rect, text, size, alignment});
+    QList<TPptxParagraph> paragraphs;
+    const QStringList lines = QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QRegularExpression(QStringLiteral("[\r\n]")));
+    for (const QString &line : lines) {
+        TPptxParagraph p;
+        p.alignment = alignment;
+        TPptxRun run;
+        run.text = line;
+        p.runs << run;
+        paragraphs << p;
+    }
+    addTextBox(s, rect, paragraphs, size);
+}
+
+void TPptxPresentation::addTextBox(int s, const QRectF &rect, const QList<TPptxParagraph> &paragraphs, int size)
+{
+    slide(s).shapes << Shape(TextBox{rect, paragraphs, size});
 }
 
 void TPptxPresentation::addChart(int s, const QRectF &rect, const TPptxChart &chart)
@@ -471,7 +630,7 @@ QList<std::pair<QString, QByteArray>> TPptxPresentation::parts() const
                         + xfrm(QStringLiteral("a:xfrm"), t->rect)
                         + QStringLiteral("<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom><a:noFill/></p:spPr>"
                                          "<p:txBody><a:bodyPr wrap=\"square\" rtlCol=\"0\"><a:normAutofit/></a:bodyPr><a:lstStyle/>")
-                        + paragraphs(t->text, t->size, alignOf(t->alignment)) + QStringLiteral("</p:txBody></p:sp>");
+                        + richParagraphs(t->paragraphs, t->size) + QStringLiteral("</p:txBody></p:sp>");
             } else if (const auto *c = std::get_if<Chart>(&shape)) {
                 ++charts;
                 rels << std::pair(QStringLiteral("chart"), QStringLiteral("../charts/chart%1.xml").arg(charts));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chartsettings.h"
 #include "tablecatalogue.h"
 
 #include <QByteArray>
@@ -27,12 +28,55 @@ struct TPptxChart
         QColor color;
     };
     ChartKind type = ChartKind::Bars;
+    // Bars and horizontal bars only: drawn with depth, in the shape given. Lines, areas and
+    // pies are always flat, as on screen.
+    bool threeD = false;
+    BarShape barShape = BarShape::Rectangles;
+    BarArrangement arrangement = BarArrangement::Normal;
     QStringList categories;
     QList<Series> series;
-    QString numberFormat;   // of the value axis, in the spreadsheet notation
+    // Of the value axis and the data, in the spreadsheet notation with the language tag that
+    // sets its separators ("[$-C0A]#,##0 \"€\"").
+    QString numberFormat;
+    QString language = QStringLiteral("es-ES");
     bool legend = false;
+    LegendPosition legendPosition = LegendPosition::Bottom;
+    bool grid = true;
     // Colours of the slices of a pie, by category (the series colours otherwise).
     QList<QColor> pointColors;
+};
+
+// A piece of a slide paragraph in one character style; a line break inside the text starts a
+// new line of the same paragraph.
+struct TPptxRun
+{
+    QString text;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+    QColor color;   // none: the text colour of the slide
+};
+
+// A paragraph of a slide text box: its alignment, its list marker (a bullet or a number at a
+// level of indentation) and its runs.
+struct TPptxParagraph
+{
+    enum class Marker { None, Bullet, Number };
+    Qt::Alignment alignment = Qt::AlignLeft;
+    Marker marker = Marker::None;
+    // Bullets: the character; numbers: the numbering scheme of presentations ("arabicPeriod",
+    // "alphaLcParenR", "romanUcPeriod" …) and the number of this item when the numbering does
+    // not simply go on from the paragraph before (0 otherwise).
+    QString bullet;
+    QString numbering;
+    int startAt = 0;
+    int level = 0;          // 0 the outermost list (or no list)
+    qreal indent = 0;       // left indent of a paragraph outside lists, in points
+    QList<TPptxRun> runs;
+
+    // The plain text of the runs.
+    QString text() const;
 };
 
 // A cell of a slide table.
@@ -59,6 +103,8 @@ public:
 
     void addTextBox(int slide, const QRectF &rect, const QString &text, int size,
                     Qt::Alignment alignment = Qt::AlignHCenter);
+    // A text box of formatted paragraphs at `size` points.
+    void addTextBox(int slide, const QRectF &rect, const QList<TPptxParagraph> &paragraphs, int size);
     void addChart(int slide, const QRectF &rect, const TPptxChart &chart);
     void addPicture(int slide, const QRectF &rect, const QImage &image);
     // A table: rows of cells, the first row bold, text at `size` points, columns as wide as given.
@@ -74,9 +120,8 @@ private:
     struct TextBox
     {
         QRectF rect;
-        QString text;
+        QList<TPptxParagraph> paragraphs;
         int size;
-        Qt::Alignment alignment;
     };
     struct Chart
     {

@@ -11,26 +11,108 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextList>
 #include <QTextTable>
 
 namespace veltaro {
 
 namespace {
 
-void writeBlocks(QTextFrame *frame, QStringList &lines)
+// The numbering scheme of presentations for a numbered list: "arabicPeriod", "alphaLcParenR" …
+QString numberingOf(const QTextListFormat &list)
+{
+    QString scheme;
+    switch (list.style()) {
+    case QTextListFormat::ListLowerAlpha: scheme = QStringLiteral("alphaLc"); break;
+    case QTextListFormat::ListUpperAlpha: scheme = QStringLiteral("alphaUc"); break;
+    case QTextListFormat::ListLowerRoman: scheme = QStringLiteral("romanLc"); break;
+    case QTextListFormat::ListUpperRoman: scheme = QStringLiteral("romanUc"); break;
+    default: scheme = QStringLiteral("arabic"); break;
+    }
+    return scheme + (list.numberSuffix() == QLatin1String(")") ? QStringLiteral("ParenR") : QStringLiteral("Period"));
+}
+
+bool isBulleted(QTextListFormat::Style style)
+{
+    return style == QTextListFormat::ListDisc || style == QTextListFormat::ListCircle || style == QTextListFormat::ListSquare;
+}
+
+QString bulletOf(QTextListFormat::Style style)
+{
+    switch (style) {
+    case QTextListFormat::ListCircle: return QString(QChar(0x25E6));
+    case QTextListFormat::ListSquare: return QString(QChar(0x25AA));
+    default: return QString(QChar(0x2022));
+    }
+}
+
+TPptxRun runOf(const QTextFragment &fragment)
+{
+    const QTextCharFormat f = fragment.charFormat();
+    TPptxRun run;
+    run.text = fragment.text();
+    // Charts and pictures are left out: the slide shows the chapter's words.
+    run.text.remove(QChar::ObjectReplacementCharacter);
+    run.text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    run.bold = f.fontWeight() >= QFont::DemiBold;
+    run.italic = f.fontItalic();
+    run.underline = f.fontUnderline();
+    run.strikeOut = f.fontStrikeOut();
+    if (f.foreground().style() != Qt::NoBrush)
+        run.color = f.foreground().color();
+    return run;
+}
+
+// The paragraphs of a frame, with what each one looks like; tables are left out, text in
+// other frames is kept.
+void collectParagraphs(const QTextDocument &doc, QTextFrame *frame, QList<TPptxParagraph> &paragraphs, const QTextList *&lastList)
 {
     for (auto it = frame->begin(); !it.atEnd(); ++it) {
         if (QTextFrame *child = it.currentFrame()) {
-            // Tables are left out; text in other frames is kept.
             if (!qobject_cast<QTextTable *>(child))
-                writeBlocks(child, lines);
+                collectParagraphs(doc, child, paragraphs, lastList);
+            lastList = nullptr;
             continue;
         }
-        QString text = it.currentBlock().text();
-        text.remove(QChar::ObjectReplacementCharacter);
-        text.replace(QChar::LineSeparator, QLatin1Char(' '));
-        lines << text;
+        const QTextBlock block = it.currentBlock();
+        const QTextBlockFormat bf = block.blockFormat();
+        TPptxParagraph p;
+        // Paragraphs the author did not align are justified, as slides of text read best.
+        p.alignment = bf.hasProperty(QTextFormat::BlockAlignment) ? bf.alignment() & Qt::AlignHorizontal_Mask : Qt::AlignJustify;
+        if (p.alignment == 0)
+            p.alignment = Qt::AlignLeft;
+        const QTextList *list = block.textList();
+        if (list) {
+            const QTextListFormat lf = list->format();
+            p.level = std::max(0, lf.indent() - 1);
+            if (isBulleted(lf.style())) {
+                p.marker = TPptxParagraph::Marker::Bullet;
+                p.bullet = bulletOf(lf.style());
+            } else {
+                p.marker = TPptxParagraph::Marker::Number;
+                p.numbering = numberingOf(lf);
+                // A list that goes on after other paragraphs says where its numbers stand.
+                const int item = list->itemNumber(block);
+                if (item > 0 && lastList != list)
+                    p.startAt = item + 1;
+            }
+        } else {
+            // Layout units are pixels at 96 dots per inch.
+            p.indent = (bf.leftMargin() + bf.indent() * doc.indentWidth()) * 72 / 96;
+        }
+        lastList = list;
+        for (auto f = block.begin(); !f.atEnd(); ++f) {
+            TPptxRun run = runOf(f.fragment());
+            if (!run.text.isEmpty())
+                p.runs << run;
+        }
+        paragraphs << p;
     }
+}
+
+bool isBlank(const TPptxParagraph &p)
+{
+    return p.marker == TPptxParagraph::Marker::None && p.text().trimmed().isEmpty();
 }
 
 } // namespace
@@ -52,7 +134,7 @@ PresentationChoice PresentationChoice::everything(Tdtm &dtm, TTablesMgr &tables)
     return c;
 }
 
-std::optional<QString> chapterSlideText(const QByteArray &stored, QString *error)
+std::optional<QList<TPptxParagraph>> chapterSlideParagraphs(const QByteArray &stored, QString *error)
 {
     QTextDocument doc;
     const DocumentReadResult read = readDocument(stored, doc);
@@ -63,14 +145,15 @@ std::optional<QString> chapterSlideText(const QByteArray &stored, QString *error
     }
     if (doc.isEmpty())
         return std::nullopt;
-    QStringList lines;
-    writeBlocks(doc.rootFrame(), lines);
+    QList<TPptxParagraph> paragraphs;
+    const QTextList *lastList = nullptr;
+    collectParagraphs(doc, doc.rootFrame(), paragraphs, lastList);
     // Empty lines at both ends would only push the text down the slide.
-    while (!lines.isEmpty() && lines.first().trimmed().isEmpty())
-        lines.removeFirst();
-    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
-        lines.removeLast();
-    return lines.join(QLatin1Char('\n'));
+    while (!paragraphs.isEmpty() && isBlank(paragraphs.first()))
+        paragraphs.removeFirst();
+    while (!paragraphs.isEmpty() && isBlank(paragraphs.last()))
+        paragraphs.removeLast();
+    return paragraphs;
 }
 
 bool AddTableSlide(TPptxPresentation &presentation, int position, TResultTable &table)
@@ -149,13 +232,13 @@ TPptxPresentation buildPresentation(Tdtm &dtm, TTablesMgr &tables, const Present
     for (const ChapterRecord &ch : chaptersInOutlineOrder(dtm)) {
         if (choice.chapters.contains(ch.id)) {
             QString error;
-            const std::optional<QString> text = chapterSlideText(ch.text, &error);
+            const std::optional<QList<TPptxParagraph>> text = chapterSlideParagraphs(ch.text, &error);
             if (!error.isEmpty() && callbacks.warn)
                 callbacks.warn(ch.title, QStringLiteral("El texto del capítulo no se puede leer: %1").arg(error));
             if (text) {
                 const int slide = p.insertSlide(counter++);
                 p.addTextBox(slide, QRectF(0, 4, 720, 39), ch.title, 22);
-                p.addTextBox(slide, QRectF(0, 50, 720, 490), *text, 14, Qt::AlignJustify);
+                p.addTextBox(slide, QRectF(0, 50, 720, 490), *text, 14);
             }
         }
         tick();

@@ -35,7 +35,8 @@ inline constexpr int MaxSlideTableRows = 25;
 // company (its name and description at 18 points); then, in the tables manager's order, a slide
 // per ticked table (its caption, and the table when it has at most 25 rows) and per ticked
 // chart; then a slide per ticked chapter that has text (its title and its text without tables
-// and pictures, justified). `warn` is told of every table too tall for a slide (caption and
+// and pictures, with its bold, italic, underlining, lists and alignment; paragraphs without an
+// alignment of their own justified). `warn` is told of every table too tall for a slide (caption and
 // detail), `progress` once per result table and per chapter.
 struct PresentationBuild
 {
@@ -50,8 +51,9 @@ TPptxPresentation buildPresentation(Tdtm &dtm, TTablesMgr &tables, const Present
 // False when the table was too tall and the slide keeps only its caption.
 bool AddTableSlide(TPptxPresentation &presentation, int position, TResultTable &table);
 
-// The plain text of a stored chapter text without its tables and pictures; none when the text
-// is empty or cannot be read (the reason in `error`).
-std::optional<QString> chapterSlideText(const QByteArray &stored, QString *error = nullptr);
+// The paragraphs of a stored chapter text as a slide shows them, without its tables and
+// pictures and without empty lines at either end; none when the text is empty or cannot be
+// read (the reason in `error`).
+std::optional<QList<TPptxParagraph>> chapterSlideParagraphs(const QByteArray &stored, QString *error = nullptr);
 
 } // namespace veltaro

@@ -5,6 +5,7 @@
 #include "planstyle.h"
 #include "plantable.h"
 #include "rendereditems.h"
+#include "rtfwriter.h"
 #include "tdtm.h"
 #include "tfontmanager.h"
 #include "ttablesmgr.h"
@@ -359,9 +360,10 @@ void TReportDocument::build(const QPageSize &pageSize, QPageLayout::Orientation 
     QList<LinkedCaption> charts;
     refreshLinkedItems(*m_doc, m_tablesMgr, &tables, &charts);
     for (const LinkedCaption &c : tables)
-        m_tables << ReportEntry{c.caption, c.position};
+        m_tables << ReportEntry{c.caption, c.position, 0, 0, QStringLiteral("_Tabla%1").arg(m_tables.size() + 1)};
     for (const LinkedCaption &c : charts)
-        m_charts << ReportEntry{c.caption, c.position};
+        m_charts << ReportEntry{c.caption, c.position, 0, 0, QStringLiteral("_Grafico%1").arg(m_charts.size() + 1)};
+    markFigures();
     reportProgress(40);
     m_doc->setPageSize(m_page);
     m_doc->pageCount();
@@ -507,6 +509,11 @@ void TReportDocument::addCover()
     description.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     c.insertText(description, body);
     addEmpty(c, 3, Qt::AlignHCenter, body);
+    if (!m_settings.author.trimmed().isEmpty()) {
+        addBlock(c, paragraph(Qt::AlignHCenter), body);
+        c.insertText(m_settings.author.trimmed(), body);
+        addEmpty(c, 1, Qt::AlignHCenter, body);
+    }
     addBlock(c, paragraph(Qt::AlignHCenter), body);
     const QLocale &locale = m_tablesMgr.formats().locale;
     c.insertText(capitalised(locale.standaloneMonthName(m_settings.month, QLocale::LongFormat)) + QLatin1Char(' ')
@@ -536,12 +543,14 @@ void TReportDocument::addChapters()
         QTextBlockFormat heading = paragraph(Qt::AlignLeft);
         heading.setHeadingLevel(level);
         heading.setProperty(ReportHeadingProperty, int(m_headings.size()));
+        const QString bookmark = QStringLiteral("_Capitulo%1").arg(m_headings.size() + 1);
+        heading.setProperty(RtfBookmarkProperty, bookmark);
         if (ch.chapter != previousChapter)
             heading.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
         previousChapter = ch.chapter;
         addBlock(c, heading, style);
         c.insertText(number + QLatin1Char(' ') + ch.title, style);
-        m_headings << ReportEntry{indent + ch.title, 0, 0, level};
+        m_headings << ReportEntry{indent + ch.title, 0, 0, level, bookmark};
         addEmpty(c, 1, Qt::AlignLeft, body);
 
         QTextDocument text;
@@ -608,6 +617,28 @@ void TReportDocument::findHeadingPositions()
     }
 }
 
+void TReportDocument::markFigures()
+{
+    QTextCursor c(m_doc.get());
+    for (const ReportEntry &e : std::as_const(m_tables)) {
+        c.setPosition(std::min(e.position + 1, m_doc->characterCount() - 1));
+        QTextTable *table = c.currentTable();
+        if (!table || table->firstPosition() - 1 != e.position)
+            continue;
+        QTextCursor first = table->cellAt(0, 0).firstCursorPosition();
+        QTextBlockFormat mark;
+        mark.setProperty(RtfBookmarkProperty, e.bookmark);
+        first.mergeBlockFormat(mark);
+    }
+    for (const ReportEntry &e : std::as_const(m_charts)) {
+        c.setPosition(e.position);
+        c.setPosition(e.position + 1, QTextCursor::KeepAnchor);
+        QTextCharFormat mark;
+        mark.setProperty(RtfBookmarkProperty, e.bookmark);
+        c.mergeCharFormat(mark);
+    }
+}
+
 int TReportDocument::pageOfPosition(int position) const
 {
     if (!m_doc || m_page.height() <= 0)
@@ -652,7 +683,12 @@ void TReportDocument::addListLines(const QList<ReportEntry> &entries)
         line.setProperty(ReportLeaderProperty, true);
         addBlock(c, line, style);
         m_indexLines << c.block().position();
-        c.insertText(caption + QLatin1Char('\t') + QString::number(e.page), style);
+        c.insertText(caption + QLatin1Char('\t'), style);
+        // Word processors break pages their own way: the number is a reference to the entry's
+        // bookmark, which they work out again.
+        QTextCharFormat number = style;
+        number.setProperty(RtfFieldProperty, QStringLiteral("PAGEREF %1 \\h").arg(e.bookmark));
+        c.insertText(QString::number(e.page), number);
     }
 }
 

@@ -80,13 +80,15 @@ enum class ReportStyle { Body, Title, Subtitle1, Subtitle2, Index, Bands, Table 
 inline constexpr int ReportStyleCount = 7;
 
 // An entry of the index or of the list of figures: its text, where it stands in the document
-// and the page it was printed on (1 is the cover).
+// and the page it was printed on (1 is the cover); the bookmark that marks its place for word
+// processors, whose index lines refer to it.
 struct ReportEntry
 {
     QString caption;
     int position = 0;
     int page = 0;
     int level = 0;   // headings: 1 chapter, 2 sub-chapter, 3 sub-sub-chapter
+    QString bookmark;
 };
 
 // A text of the page bands, placed in page coordinates.
@@ -97,7 +99,8 @@ struct BandText
     Qt::Alignment alignment;
 };
 
-// The whole written plan as one paginated document: a cover page, every chapter in outline
+// The whole written plan as one paginated document: a cover page (logo, title, description,
+// author, month and year), every chapter in outline
 // order under its numbered heading (top-level chapters start a page) with its linked tables
 // and charts drawn afresh, then the index of contents and the list of figures with the pages
 // their entries were printed on. Pages are drawn with the header and footer documents or the
@@ -184,6 +187,8 @@ private:
     void prepareBandDocuments();
     void numberPages(QList<ReportEntry> &entries) const;
     void findHeadingPositions();
+    // Marks the place of every table and chart listed for the word processor's own page numbers.
+    void markFigures();
     // Headings stay with their text, and tables shorter than a page are not split.
     void keepTogether();
     void drawLeaders(QPainter &painter, int page) const;

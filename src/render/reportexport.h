@@ -22,8 +22,11 @@ struct PdfInfo
 // under the name and throws ExportError.
 void exportReportPdf(const TReportDocument &report, const QString &path, const PdfInfo &info);
 
-// Writes the assembled report as an RTF file (without the page bands, header or footer, which
-// a word processor adds itself). Written safely, like the PDF.
+// Writes the assembled report as an RTF file: the page bands (or the plan's header and footer)
+// as the word processor's header and footer with the page number as a field, and the page
+// numbers of the index and the list of figures as references to bookmarks at the headings,
+// tables and charts, which the word processor works out for its own pages. Written safely,
+// like the PDF.
 void exportReportRtf(const TReportDocument &report, const QString &path);
 
 // Adds the document information to a PDF file as an incremental update (a new information

@@ -60,6 +60,16 @@ QByteArray escaped(const QString &text)
     return out;
 }
 
+// A bookmark name as word processors take it: letters, digits and underscores, at most 40.
+QByteArray bookmarkName(const QString &name)
+{
+    QByteArray out;
+    for (const QChar ch : name)
+        if ((ch.unicode() < 0x80 && ch.isLetterOrNumber()) || ch == QLatin1Char('_'))
+            out += char(ch.unicode());
+    return out.left(40);
+}
+
 QByteArray pngOf(const QImage &image)
 {
     QByteArray png;
@@ -72,13 +82,21 @@ QByteArray pngOf(const QImage &image)
 class RtfWriter
 {
 public:
-    explicit RtfWriter(const QTextDocument &doc) : m_doc(doc) {}
+    explicit RtfWriter(const QTextDocument &doc) : m_doc(&doc) {}
 
-    QByteArray write(const RtfPage &page)
+    QByteArray write(const RtfPage &page, const RtfBands &bands)
     {
         m_colors << QColor(Qt::black);
         QByteArray body;
-        writeFrame(body, m_doc.rootFrame());
+        writeFrame(body, m_doc->rootFrame());
+        // The first page is the cover: its header and footer are empty.
+        QByteArray headers;
+        if (bands.header || bands.footer)
+            headers = "\\titlepg\n{\\headerf\\pard\\plain\\par}\n{\\footerf\\pard\\plain\\par}\n";
+        if (bands.header)
+            headers += "{\\header\n" + band(*bands.header) + "}\n";
+        if (bands.footer)
+            headers += "{\\footer\n" + band(*bands.footer) + "}\n";
         QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang3082\\uc1\n{\\fonttbl";
         for (int i = 0; i < m_fonts.size(); ++i)
             out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset0 " + escaped(m_fonts.at(i)) + ";}";
@@ -98,15 +116,28 @@ public:
         if (page.landscape)
             out += "\\landscape";
         out += "\\viewkind1\n";
+        out += headers;
         out += body;
         out += "}\n";
         return out;
     }
 
 private:
+    // The paragraphs of a header or footer document, written with the fonts and colours of
+    // the whole file.
+    QByteArray band(const QTextDocument &doc)
+    {
+        const QTextDocument *body = m_doc;
+        m_doc = &doc;
+        QByteArray out;
+        writeFrame(out, doc.rootFrame());
+        m_doc = body;
+        return out;
+    }
+
     int fontIndex(const QString &family)
     {
-        const QString name = family.isEmpty() ? m_doc.defaultFont().family() : family;
+        const QString name = family.isEmpty() ? m_doc->defaultFont().family() : family;
         int i = int(m_fonts.indexOf(name));
         if (i < 0) {
             i = int(m_fonts.size());
@@ -126,7 +157,7 @@ private:
         return int(m_colors.size());
     }
 
-    qreal frameLeft() const { return m_doc.rootFrame()->frameFormat().leftMargin(); }
+    qreal frameLeft() const { return m_doc->rootFrame()->frameFormat().leftMargin(); }
 
     void writeFrame(QByteArray &out, QTextFrame *frame)
     {
@@ -160,11 +191,11 @@ private:
             p += "\\qj";
         else
             p += "\\ql";
-        qreal left = f.leftMargin() + f.indent() * m_doc.indentWidth();
+        qreal left = f.leftMargin() + f.indent() * m_doc->indentWidth();
         qreal first = f.textIndent();
         if (const QTextList *list = block.textList()) {
-            left += list->format().indent() * m_doc.indentWidth();
-            first = -m_doc.indentWidth() / 2;
+            left += list->format().indent() * m_doc->indentWidth();
+            first = -m_doc->indentWidth() / 2;
         }
         if (left != 0)
             p += "\\li" + QByteArray::number(twips(left));
@@ -178,6 +209,8 @@ private:
             p += "\\sa" + QByteArray::number(twips(f.bottomMargin()));
         if (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
             p += "\\pagebb";
+        if (f.hasProperty(RtfRuleProperty))
+            p += f.intProperty(RtfRuleProperty) == Qt::TopEdge ? "\\brdrt\\brdrs\\brdrw10\\brsp40" : "\\brdrb\\brdrs\\brdrw10\\brsp40";
         const bool leaders = f.boolProperty(ReportLeaderProperty);
         for (const QTextOption::Tab &tab : f.tabPositions()) {
             if (tab.type == QTextOption::RightTab) {
@@ -196,7 +229,7 @@ private:
     QByteArray characterProperties(const QTextCharFormat &f)
     {
         QByteArray c = "\\f" + QByteArray::number(fontIndex(f.fontFamilies().toStringList().value(0, f.font().family())));
-        const qreal size = f.fontPointSize() > 0 ? f.fontPointSize() : m_doc.defaultFont().pointSizeF();
+        const qreal size = f.fontPointSize() > 0 ? f.fontPointSize() : m_doc->defaultFont().pointSizeF();
         if (size > 0)
             c += "\\fs" + QByteArray::number(std::lround(size * 2));
         if (f.fontWeight() >= QFont::DemiBold)
@@ -233,7 +266,7 @@ private:
 
     QByteArray imageObject(const QTextImageFormat &f)
     {
-        const QVariant r = m_doc.resource(QTextDocument::ImageResource, QUrl(f.name()));
+        const QVariant r = m_doc->resource(QTextDocument::ImageResource, QUrl(f.name()));
         QImage image;
         if (r.metaType().id() == QMetaType::QImage)
             image = r.value<QImage>();
@@ -282,29 +315,49 @@ private:
             const QString marker = bullet ? QString(QChar(0x2022)) : list->itemText(block);
             out += '{' + characterProperties(block.charFormat()) + escaped(marker) + "\\tab}";
         }
+        const QByteArray mark = bookmarkName(block.blockFormat().stringProperty(RtfBookmarkProperty));
+        if (!mark.isEmpty())
+            out += "{\\*\\bkmkstart " + mark + "}{\\*\\bkmkend " + mark + '}';
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             const QTextCharFormat f = fragment.charFormat();
-            if (f.objectType() == ChartObjectType) {
-                for (int i = 0; i < fragment.length(); ++i)
-                    out += chartObject(f);
-                continue;
-            }
-            if (f.isImageFormat()) {
-                for (int i = 0; i < fragment.length(); ++i)
-                    out += imageObject(f.toImageFormat());
-                continue;
-            }
-            out += '{' + characterProperties(f) + escaped(fragment.text()) + '}';
+            const QByteArray around = bookmarkName(f.stringProperty(RtfBookmarkProperty));
+            if (!around.isEmpty())
+                out += "{\\*\\bkmkstart " + around + '}';
+            out += fragmentText(fragment);
+            if (!around.isEmpty())
+                out += "{\\*\\bkmkend " + around + '}';
         }
         out += lastInCell ? "\\cell\n" : "\\par\n";
+    }
+
+    QByteArray fragmentText(const QTextFragment &fragment)
+    {
+        const QTextCharFormat f = fragment.charFormat();
+        QByteArray out;
+        if (f.objectType() == ChartObjectType) {
+            for (int i = 0; i < fragment.length(); ++i)
+                out += chartObject(f);
+            return out;
+        }
+        if (f.isImageFormat()) {
+            for (int i = 0; i < fragment.length(); ++i)
+                out += imageObject(f.toImageFormat());
+            return out;
+        }
+        const QByteArray text = '{' + characterProperties(f) + escaped(fragment.text()) + '}';
+        const QString instruction = f.stringProperty(RtfFieldProperty);
+        if (instruction.isEmpty())
+            return text;
+        // The text is the field's last result: what readers that do not update fields show.
+        return "{\\field{\\*\\fldinst{" + characterProperties(f) + escaped(instruction) + "}}{\\fldrslt" + text + "}}";
     }
 
     // Where each column begins and where the last one ends, from the layout (layout units,
     // relative to the print area's left edge).
     QList<qreal> columnEdges(QTextTable &table)
     {
-        QAbstractTextDocumentLayout *layout = m_doc.documentLayout();
+        QAbstractTextDocumentLayout *layout = m_doc->documentLayout();
         const QRectF frame = layout->frameBoundingRect(&table);
         const QTextTableFormat tf = table.format();
         const qreal inset = tf.cellPadding() + tf.border();
@@ -398,16 +451,16 @@ private:
         out += "\\pard\\plain\n";
     }
 
-    const QTextDocument &m_doc;
+    const QTextDocument *m_doc;
     QStringList m_fonts;
     QList<QColor> m_colors;
 };
 
 } // namespace
 
-QByteArray writeRtf(const QTextDocument &doc, const RtfPage &page)
+QByteArray writeRtf(const QTextDocument &doc, const RtfPage &page, const RtfBands &bands)
 {
-    return RtfWriter(doc).write(page);
+    return RtfWriter(doc).write(page, bands);
 }
 
 } // namespace veltaro

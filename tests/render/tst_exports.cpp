@@ -133,6 +133,9 @@ private Q_SLOTS:
     void spreadsheetsAndPlanFilesInOneProgram();
     void chartKindsOfSlides_data();
     void chartKindsOfSlides();
+    void numberFormatLanguages_data();
+    void numberFormatLanguages();
+    void chartNumbersInTheVariantsFormat();
     void slideCounterPositions();
 
 private:
@@ -437,26 +440,37 @@ void TestExports::spreadsheetsAndPlanFilesInOneProgram()
 void TestExports::chartKindsOfSlides_data()
 {
     QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("threeD");
+    QTest::addColumn<int>("style");     // bar arrangement: 0 overlaid, 1 side by side, 2 stacked
     QTest::addColumn<int>("lines");
     QTest::addColumn<QString>("element");
+    QTest::addColumn<QString>("grouping");
     QTest::addColumn<bool>("seriesAxis");
-    QTest::newRow("columns") << 0 << 1 << "c:bar3DChart" << true;
-    QTest::newRow("lines") << 1 << 2 << "c:line3DChart" << true;
-    QTest::newRow("areas") << 2 << 2 << "c:area3DChart" << true;
-    QTest::newRow("pie") << 3 << 1 << "c:pie3DChart" << false;
-    QTest::newRow("clustered bars") << 4 << 2 << "c:bar3DChart" << false;
+    // Lines, areas and pies are flat on screen whatever the 3-D switch says: the slide's too
+    // (they used to come out as 3-D ribbons and tilted pies).
+    QTest::newRow("flat columns") << 0 << false << 0 << 2 << "c:barChart" << "clustered" << false;
+    QTest::newRow("3-D columns, overlaid") << 0 << true << 0 << 2 << "c:bar3DChart" << "standard" << true;
+    QTest::newRow("3-D columns, one line") << 0 << true << 0 << 1 << "c:bar3DChart" << "clustered" << false;
+    QTest::newRow("stacked columns") << 0 << false << 2 << 2 << "c:barChart" << "stacked" << false;
+    QTest::newRow("lines set to 3-D") << 1 << true << 0 << 2 << "c:lineChart" << "standard" << false;
+    QTest::newRow("areas set to 3-D") << 2 << true << 0 << 2 << "c:areaChart" << "standard" << false;
+    QTest::newRow("pie set to 3-D") << 3 << true << 0 << 1 << "c:pieChart" << "" << false;
+    QTest::newRow("3-D horizontal bars side by side") << 4 << true << 1 << 2 << "c:bar3DChart" << "clustered" << false;
 }
 
 void TestExports::chartKindsOfSlides()
 {
     QFETCH(int, type);
+    QFETCH(bool, threeD);
+    QFETCH(int, style);
     QFETCH(int, lines);
     QFETCH(QString, element);
+    QFETCH(QString, grouping);
     QFETCH(bool, seriesAxis);
     Fixture f;
     f.addProducts(lines);
     TResultTable &t = *f.mgr.GetTable(3, true);
-    f.plan.exec(QStringLiteral("UPDATE ChartType SET ChartType = ? WHERE IdChartType = 3"), {type});
+    f.plan.exec(QStringLiteral("UPDATE ChartType SET ChartType = ?, \"3D\" = ?, BarStyle = ? WHERE IdChartType = 3"), {type, threeD, style});
     f.plan.reread();
     const TPptxChart graph = FillGraph(t);
     QCOMPARE(int(graph.type), type);
@@ -469,13 +483,57 @@ void TestExports::chartKindsOfSlides()
         if (name == QLatin1String("ppt/charts/chart1.xml"))
             xml = bytes;
     const QStringList names = elements(xml);
-    QVERIFY(names.contains(element));
+    QVERIFY2(names.contains(element), qPrintable(names.join(QLatin1Char(' '))));
+    QCOMPARE(names.contains(QStringLiteral("c:view3D")), element == QLatin1String("c:bar3DChart"));
     QCOMPARE(names.contains(QStringLiteral("c:serAx")), seriesAxis);
     QCOMPARE(names.contains(QStringLiteral("c:legend")), lines > 1);
+    if (!grouping.isEmpty())
+        QVERIFY2(xml.contains("<c:grouping val=\"" + grouping.toLatin1() + "\"/>"), xml.constData());
     if (type == 4)
-        QVERIFY(xml.contains("<c:barDir val=\"bar\"/><c:grouping val=\"clustered\"/>"));
+        QVERIFY(xml.contains("<c:barDir val=\"bar\"/>"));
     if (seriesAxis)
         QVERIFY(xml.contains("<c:serAx><c:axId val=\"1003\"/><c:scaling><c:orientation val=\"minMax\"/></c:scaling><c:delete val=\"1\"/>"));
+}
+
+void TestExports::numberFormatLanguages_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("tag");
+    QTest::newRow("Spain: 350.000 €") << QLocale(QLocale::Spanish, QLocale::Spain) << QStringLiteral("[$-C0A]");
+    QTest::newRow("Mexico: $350,000") << QLocale(QLocale::Spanish, QLocale::Mexico) << QStringLiteral("[$-80A]");
+    QTest::newRow("not Spanish: the reader's own") << QLocale(QLocale::English, QLocale::UnitedStates) << QString();
+}
+
+void TestExports::numberFormatLanguages()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, tag);
+    QCOMPARE(numberFormatLanguage(locale), tag);
+}
+
+void TestExports::chartNumbersInTheVariantsFormat()
+{
+    Fixture f;
+    f.plan.setCompany({{QStringLiteral("SimboloMoneda"), true}});
+    f.addProducts(1);
+    f.plan.reread();
+    f.mgr.Refresh();
+    const TPptxChart graph = FillGraph(*f.mgr.GetTable(3, true));
+    // Without the language tag presentation programs showed "350,000 €" in Spain.
+    const QString format = QStringLiteral("[$-C0A]###,##0\" €\"");
+    QCOMPARE(graph.numberFormat, format);
+    QCOMPARE(graph.language, QStringLiteral("es-ES"));
+    TPptxPresentation pres;
+    pres.addChart(pres.insertSlide(1), QRectF(0, 40, 720, 500), graph);
+    QByteArray xml;
+    for (const auto &[name, bytes] : pres.parts())
+        if (name == QLatin1String("ppt/charts/chart1.xml"))
+            xml = bytes;
+    const QString text = QString::fromUtf8(xml);
+    // The value axis and the figures of the series both carry it.
+    QVERIFY(text.contains(QStringLiteral("<c:numFmt formatCode=\"%1\" sourceLinked=\"0\"/>").arg(format.toHtmlEscaped())));
+    QVERIFY(text.contains(QStringLiteral("<c:formatCode>%1</c:formatCode>").arg(format.toHtmlEscaped())));
+    QVERIFY(text.contains(QStringLiteral("<c:lang val=\"es-ES\"/>")));
 }
 
 void TestExports::slideCounterPositions()

@@ -145,11 +145,17 @@ private Q_SLOTS:
     void landscapeMovesTheRightTab();
     void failedPdfLeavesNothing();
     void rtfStructure();
+    void rtfBandsAndReferences_data();
+    void rtfBandsAndReferences();
+    void coverCarriesTheAuthor_data();
+    void coverCarriesTheAuthor();
     void presentationWithNothingTicked();
     void presentationTablesInManagerOrder();
     void tallTablesWarn_data();
     void tallTablesWarn();
     void chapterSlides();
+    void chapterSlideFormatting_data();
+    void chapterSlideFormatting();
 };
 
 void TestReport::initTestCase()
@@ -246,6 +252,7 @@ void TestReport::pdfIndexPointsAtTheRightPages()
     QCOMPARE(info.value(QStringLiteral("Creator")), QStringLiteral("Qvo Veltaro"));
     QCOMPARE(info.value(QStringLiteral("Pages")).toInt(), r->pageCount());
     QVERIFY(info.value(QStringLiteral("Page size")).startsWith(QStringLiteral("595")));
+    QVERIFY(pdfText(path, 1).contains(QStringLiteral("Lucía Ferrer")));
     // Every heading is printed on the page the index gives it, and the index says so.
     QString indexPage;
     for (int p = r->pageCount(); p > 1 && indexPage.isEmpty(); --p)
@@ -491,6 +498,120 @@ void TestReport::rtfStructure()
     QVERIFY(rtf.contains(QStringLiteral("\\u8226?\\tab")));
 }
 
+void TestReport::rtfBandsAndReferences_data()
+{
+    QTest::addColumn<bool>("autoBands");
+    QTest::addColumn<bool>("rules");
+    QTest::addColumn<QStringList>("header");   // texts of the header group
+    QTest::addColumn<QStringList>("footer");   // texts of the footer group
+    QTest::newRow("automatic bands with rules") << true << true << QStringList{QStringLiteral("Plan Sol\\tab"), QStringLiteral("Sol S.L."), QStringLiteral("\\brdrb")}
+                                                 << QStringList{QStringLiteral("Zaragoza\\tab"), QStringLiteral("\\brdrt")};
+    QTest::newRow("automatic bands without rules") << true << false << QStringList{QStringLiteral("Plan Sol\\tab")}
+                                                    << QStringList{QStringLiteral("Zaragoza\\tab")};
+    QTest::newRow("own header and footer") << false << false << QStringList{QStringLiteral("Cabecera propia")}
+                                            << QStringList{QStringLiteral("Pie confidencial")};
+}
+
+void TestReport::rtfBandsAndReferences()
+{
+    QFETCH(bool, autoBands);
+    QFETCH(bool, rules);
+    QFETCH(QStringList, header);
+    QFETCH(QStringList, footer);
+    ReportFixture f;
+    f.setChapters({{1, 0, 0, QStringLiteral("Cuentas"), "<p>Las cuentas.</p><img src=\"veltaro:Tabla7\"><p></p><img src=\"veltaro:Grafico7\">"},
+                   {2, 0, 0, QStringLiteral("Cierre"), "<p>Fin del plan.</p>"}});
+    f.set({{QStringLiteral("AutoEnc"), autoBands}, {QStringLiteral("Líneas"), rules}, {QStringLiteral("Título"), QStringLiteral("Plan Sol")},
+           {QStringLiteral("Nombre"), QStringLiteral("Sol S.L.")}, {QStringLiteral("Ciudad"), QStringLiteral("Zaragoza")},
+           {QStringLiteral("Encabezado"), QByteArray("<p>Cabecera propia</p>")}, {QStringLiteral("Pie"), QByteArray("<p>Pie confidencial</p>")}});
+    const auto r = f.build();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plan.rtf"));
+    exportReportRtf(*r, path);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString rtf = QString::fromLatin1(file.readAll());
+    // The group that begins with the control word, up to its closing brace.
+    auto group = [&](const QString &start) {
+        const qsizetype at = rtf.indexOf(start);
+        if (at < 0)
+            return QString();
+        int depth = 0;
+        for (qsizetype i = at; i < rtf.size(); ++i) {
+            if (rtf.at(i) == QLatin1Char('\\')) {
+                ++i;
+                continue;
+            }
+            depth += rtf.at(i) == QLatin1Char('{') ? 1 : rtf.at(i) == QLatin1Char('}') ? -1 : 0;
+            if (depth == 0)
+                return rtf.mid(at, i - at + 1);
+        }
+        return QString();
+    };
+    // The cover has a header and footer of its own, empty.
+    QVERIFY(rtf.contains(QStringLiteral("\\titlepg")));
+    QCOMPARE(group(QStringLiteral("{\\headerf")), QStringLiteral("{\\headerf\\pard\\plain\\par}"));
+    const QString head = group(QStringLiteral("{\\header\n"));
+    const QString foot = group(QStringLiteral("{\\footer\n"));
+    for (const QString &text : header)
+        QVERIFY2(head.contains(text), qPrintable(text + QStringLiteral(" in ") + head));
+    for (const QString &text : footer)
+        QVERIFY2(foot.contains(text), qPrintable(text + QStringLiteral(" in ") + foot));
+    QCOMPARE(head.contains(QStringLiteral("\\brdr")), rules);
+    QCOMPARE(head.contains(QStringLiteral("Zaragoza")), false);
+    // The page number is the word processor's own, wherever the footer comes from.
+    QVERIFY2(foot.contains(QStringLiteral("PAGE}}{\\fldrslt")), qPrintable(foot));
+    // Every entry of the index and of the list of figures refers to a bookmark at its place,
+    // with Veltaro's page as the shown result.
+    QList<ReportEntry> entries = r->headings();
+    entries << r->tables() << r->charts();
+    QCOMPARE(entries.size(), 4);
+    for (const ReportEntry &e : entries) {
+        QVERIFY(!e.bookmark.isEmpty());
+        QVERIFY2(rtf.contains(QStringLiteral("{\\*\\bkmkstart %1}").arg(e.bookmark)), qPrintable(e.bookmark));
+        QVERIFY2(rtf.contains(QStringLiteral("{\\*\\bkmkend %1}").arg(e.bookmark)), qPrintable(e.bookmark));
+        QVERIFY2(rtf.contains(QRegularExpression(QStringLiteral("PAGEREF %1 \\\\\\\\h\\}\\}\\{\\\\fldrslt\\{[^ ]* %2\\}\\}")
+                                                    .arg(e.bookmark).arg(e.page))),
+                 qPrintable(e.bookmark));
+    }
+    // The bookmark of a heading stands in the heading's paragraph.
+    QVERIFY(rtf.contains(QRegularExpression(QStringLiteral("\\{\\\\\\*\\\\bkmkstart _Capitulo2\\}\\{\\\\\\*\\\\bkmkend _Capitulo2\\}\\{[^}]*2 Cierre\\}"))));
+}
+
+void TestReport::coverCarriesTheAuthor_data()
+{
+    QTest::addColumn<QString>("author");
+    QTest::newRow("author") << QStringLiteral("Lucía Ferrer");
+    QTest::newRow("no author") << QString();
+}
+
+void TestReport::coverCarriesTheAuthor()
+{
+    QFETCH(QString, author);
+    ReportFixture f;
+    f.setChapters({{1, 0, 0, QStringLiteral("Uno"), "<p>Uno.</p>"}});
+    f.set({{QStringLiteral("Título"), QStringLiteral("Plan Sol")}, {QStringLiteral("Descripción"), QStringLiteral("Placas solares")},
+           {QStringLiteral("Autor"), author}, {QStringLiteral("Mes"), 3}, {QStringLiteral("Año"), 2027}});
+    const auto r = f.build();
+    // Title, description, author and date, in that order, all on the cover.
+    QStringList cover;
+    for (QTextBlock b = r->document().begin(); b.isValid() && r->pageOfPosition(b.position()) == 1; b = b.next())
+        if (!b.text().isEmpty())
+            cover << b.text();
+    QStringList expected{QStringLiteral("Plan Sol"), QStringLiteral("Placas solares")};
+    if (!author.isEmpty())
+        expected << author;
+    expected << QStringLiteral("Marzo 2027");
+    QCOMPARE(cover, expected);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plan.rtf"));
+    exportReportRtf(*r, path);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    if (!author.isEmpty())
+        QVERIFY(file.readAll().contains("Luc\\u237?a Ferrer"));
+}
+
 void TestReport::presentationWithNothingTicked()
 {
     ReportFixture f;
@@ -571,8 +692,49 @@ void TestReport::chapterSlides()
     QVERIFY(slideXml(p, 4).contains(QStringLiteral("Primera línea.")));
     QVERIFY(slideXml(p, 4).contains(QStringLiteral("Segunda línea.")));
     QVERIFY(slideXml(p, 4).contains(QStringLiteral("algn=\"just\"")));
-    QCOMPARE(chapterSlideText("<img src=\"veltaro:Tabla7\">").value_or(QStringLiteral("ninguno")), QString());
-    QVERIFY(!chapterSlideText(QByteArray()).has_value());
+    const auto onlyTable = chapterSlideParagraphs("<img src=\"veltaro:Tabla7\">");
+    QVERIFY(onlyTable.has_value());
+    QVERIFY(onlyTable->isEmpty());
+    QVERIFY(!chapterSlideParagraphs(QByteArray()).has_value());
+}
+
+void TestReport::chapterSlideFormatting_data()
+{
+    QTest::addColumn<QByteArray>("html");
+    QTest::addColumn<QStringList>("xml");   // pieces the slide's text box must hold
+    QTest::newRow("bold, italic, underlined runs")
+        << QByteArray("<p>Normal <b>fuerte</b> <i>cursiva</i> <u>subrayado</u></p>")
+        << QStringList{QStringLiteral("dirty=\"0\"/><a:t>Normal </a:t>"), QStringLiteral("b=\"1\" dirty=\"0\"/><a:t>fuerte</a:t>"),
+                       QStringLiteral("i=\"1\" dirty=\"0\"/><a:t>cursiva</a:t>"), QStringLiteral("u=\"sng\" dirty=\"0\"/><a:t>subrayado</a:t>")};
+    QTest::newRow("bullets")
+        << QByteArray("<ul><li>Pan</li><li>Bollería</li></ul>")
+        << QStringList{QStringLiteral("<a:buFont typeface=\"Arial\"/><a:buChar char=\"\u2022\"/></a:pPr><a:r><a:rPr lang=\"es-ES\" sz=\"1400\" dirty=\"0\"/><a:t>Pan</a:t>"),
+                       QStringLiteral("<a:t>Bollería</a:t>")};
+    QTest::newRow("numbered list, second level")
+        << QByteArray("<ol><li>Uno</li><li>Dos<ol type=\"a\"><li>Dos a</li></ol></li></ol>")
+        << QStringList{QStringLiteral("<a:buAutoNum type=\"arabicPeriod\"/></a:pPr><a:r><a:rPr lang=\"es-ES\" sz=\"1400\" dirty=\"0\"/><a:t>Uno</a:t>"),
+                       QStringLiteral("lvl=\"1\""), QStringLiteral("<a:buAutoNum type=\"alphaLcPeriod\"/>")};
+    QTest::newRow("alignment kept, unaligned text justified")
+        << QByteArray("<p align=\"center\">Centrado</p><p align=\"right\">Derecha</p><p>Sin alinear</p>")
+        << QStringList{QStringLiteral("algn=\"ctr\"/><a:r><a:rPr lang=\"es-ES\" sz=\"1400\" dirty=\"0\"/><a:t>Centrado</a:t>"),
+                       QStringLiteral("algn=\"r\"/><a:r><a:rPr lang=\"es-ES\" sz=\"1400\" dirty=\"0\"/><a:t>Derecha</a:t>"),
+                       QStringLiteral("algn=\"just\"/><a:r><a:rPr lang=\"es-ES\" sz=\"1400\" dirty=\"0\"/><a:t>Sin alinear</a:t>")};
+    QTest::newRow("line break inside a paragraph")
+        << QByteArray("<p>Primera<br>segunda</p>")
+        << QStringList{QStringLiteral("<a:t>Primera</a:t></a:r><a:br><a:rPr lang=\"es-ES\" sz=\"1400\" dirty=\"0\"/></a:br><a:r>")};
+}
+
+void TestReport::chapterSlideFormatting()
+{
+    QFETCH(QByteArray, html);
+    QFETCH(QStringList, xml);
+    ReportFixture f;
+    f.setChapters({{1, 0, 0, QStringLiteral("Formato"), html}});
+    const TPptxPresentation p = buildPresentation(f.plan.dtm(), f.mgr, PresentationChoice{{}, {}, {1}, false});
+    QCOMPARE(p.slideCount(), 3);
+    const QString slide = slideXml(p, 3);
+    for (const QString &piece : xml)
+        QVERIFY2(slide.contains(piece), qPrintable(piece + QStringLiteral("\n") + slide));
 }
 
 QTEST_MAIN(TestReport)
