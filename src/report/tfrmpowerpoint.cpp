@@ -16,7 +16,10 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace veltaro {
 
@@ -28,6 +31,7 @@ constexpr int KeyRole = Qt::UserRole + 1;
 void addItem(QListWidget *list, const QString &text, int id, int key = 0)
 {
     auto *item = new QListWidgetItem(text, list);
+    item->setToolTip(text.trimmed());
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Unchecked);
     item->setData(IdRole, id);
@@ -77,7 +81,19 @@ TfrmPowerPoint::TfrmPowerPoint(WorkspaceContext &ctx, QWidget *parent) : QDialog
         return AskSaveFileName(parentWidget() ? parentWidget() : this, QStringLiteral("Exportar a PowerPoint"), suggested, filter);
     };
     fill();
-    resize(900, 480);
+    // The table and chart lists get the width of their longest caption, as far as the screen
+    // allows; chapters share what is left.
+    grid->setColumnStretch(0, 3);
+    grid->setColumnStretch(1, 3);
+    grid->setColumnStretch(2, 2);
+    int widest = 0;
+    for (const QListWidget *list : {m_tables, m_charts})
+        for (int i = 0; i < list->count(); ++i)
+            widest = std::max(widest, list->fontMetrics().horizontalAdvance(list->item(i)->text()));
+    const int checkAndMargins = 60;
+    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1280, 800);
+    const int width = std::clamp((widest + checkAndMargins) * 8 / 3, 900, std::max(900, screen.width() * 9 / 10));
+    resize(width, std::min(560, std::max(480, screen.height() * 7 / 10)));
 }
 
 QListWidget *TfrmPowerPoint::addList(const QString &caption, QWidget *parent, QGridLayout *grid, int column)
@@ -90,8 +106,12 @@ QListWidget *TfrmPowerPoint::addList(const QString &caption, QWidget *parent, QG
         m_menuList = list;
         m_menu->popup(list->viewport()->mapToGlobal(at));
     });
-    // The whole text of the entry clicked, for captions wider than the list.
-    connect(list, &QListWidget::itemClicked, this, [list](QListWidgetItem *item) { list->setToolTip(item->text()); });
+    // Captions that differ only at their end ("… (en unidades)", "… (en moneda)") must be read
+    // whole: a caption wider than the list goes on on the next line, and its tooltip shows it.
+    list->setWordWrap(true);
+    list->setTextElideMode(Qt::ElideNone);
+    list->setResizeMode(QListView::Adjust);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid->addWidget(label, 0, column);
     grid->addWidget(list, 1, column);
     return list;

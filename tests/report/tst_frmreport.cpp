@@ -107,6 +107,8 @@ private Q_SLOTS:
     void unwritableFolder();
     void warningsShownOnce();
     void powerPointDialog();
+    void powerPointCaptionsWhole_data();
+    void powerPointCaptionsWhole();
 };
 
 void TestFrmReport::previewToolbarAndStatus()
@@ -379,6 +381,39 @@ void TestFrmReport::powerPointDialog()
     QVERIFY(f.status.texts.contains(QStringLiteral("Exportando a PowerPoint...")));
     QCOMPARE(f.status.progress.last(), 0);
     QVERIFY(f.status.progress.contains(100));
+}
+
+void TestFrmReport::powerPointCaptionsWhole_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("as it opens") << 0;
+    QTest::newRow("narrowed") << 500;
+}
+
+// Captions that differ only at their end ("… (en unidades)", "… (en moneda)") were cut off: every
+// caption of the tables and charts fits its list, or goes on on the next line, and its tooltip
+// shows it whole.
+void TestFrmReport::powerPointCaptionsWhole()
+{
+    QFETCH(int, width);
+    Fixture f;
+    TfrmPowerPoint d(f.ctx);
+    if (width > 0)
+        d.resize(width, d.height());
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    for (QListWidget *list : {d.tablesList(), d.chartsList()}) {
+        QVERIFY(list->count() > 0);
+        const QFontMetrics metrics = list->fontMetrics();
+        for (int i = 0; i < list->count(); ++i) {
+            const QListWidgetItem *item = list->item(i);
+            QCOMPARE(item->toolTip(), item->text());
+            const QRect rect = list->visualItemRect(item);
+            const bool fits = metrics.horizontalAdvance(item->text()) + 24 <= rect.width();
+            const bool wraps = rect.height() >= 2 * metrics.lineSpacing();
+            QVERIFY2(fits || wraps, qPrintable(QStringLiteral("%1: %2 × %3").arg(item->text()).arg(rect.width()).arg(rect.height())));
+        }
+    }
 }
 
 QTEST_MAIN(TestFrmReport)
