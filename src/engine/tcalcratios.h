@@ -2,6 +2,8 @@
 
 #include "tbasiccalc.h"
 
+#include <vector>
+
 namespace veltaro {
 
 class PlanFigures;
@@ -10,7 +12,9 @@ class PlanFigures;
 // balance sheet.
 // Main has 11 rows; the ratio of year y sits in the first month of y (so GetYearTotal (y) gives
 // it), rounded to four decimals, percentages already multiplied by 100. Rows 4 and 8 are
-// headings without values; a ratio whose divisor is 0 stays 0.
+// headings without values. A ratio whose divisor is 0 or negative has no value (HasValue):
+// over negative equity a loss would read as a return, over negative assets a loss as a gain.
+// Main keeps 0 for it.
 //   0 "Margen sobre ventas"            OP / S × 100
 //   1 "Rotación sobre las ventas"      S / TL
 //   2 "Rentabilidad económica"         OP / TL × 100
@@ -30,9 +34,19 @@ public:
     void Calculate() override;
 
     static QStringList captions();
+    // What the ratio of row r divides by, as a note names it ("patrimonio neto"); empty for
+    // the headings.
+    static QString divisorName(int row);
+
+    // Whether the ratio of row r has a value in plan year y: not for the headings, the years
+    // the figures do not cover, nor when its divisor is 0 or negative.
+    bool HasValue(int row, int year) const;
 
 private:
+    void store(int row, int year, Money dividend, Money divisor, long double factor = 1);
+
     const PlanFigures &m_figures;
+    std::vector<std::vector<bool>> m_hasValue; // by row, then plan year
 };
 
 } // namespace veltaro

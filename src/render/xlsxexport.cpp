@@ -192,6 +192,9 @@ TXlsxSheet xlsxSheetOf(TResultTable &table, const QStringList &existing)
                 out.value = spreadsheetNumber(v, percent);
             else if (v.isText())
                 out.value = v;
+            else if (v.isUndefined())
+                // A dash, not an empty cell that a formula of the sheet would read as 0.
+                out.value = CellValue(CellValue::undefinedText());
             row << out;
         }
         s.rows << row;

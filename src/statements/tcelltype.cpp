@@ -86,6 +86,7 @@ QString CellValue::toString() const
     switch (kind()) {
     case Kind::Empty: return QStringLiteral("empty");
     case Kind::Null: return QStringLiteral("null");
+    case Kind::Undefined: return QStringLiteral("undefined");
     case Kind::Text: return QLatin1Char('\'') + text() + QLatin1Char('\'');
     case Kind::Integer: return QString::number(toInteger());
     case Kind::Currency: return toMoney().toString();
@@ -290,6 +291,8 @@ QString FormatCellText(const TCellType &cell, const QLocale &locale)
     const CellValue &v = cell.Value;
     if (v.isBlank())
         return {};
+    if (v.isUndefined())
+        return CellValue::undefinedText();
     if (cell.Format.isEmpty()) {
         switch (v.kind()) {
         case CellValue::Kind::Text:

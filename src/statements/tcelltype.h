@@ -14,11 +14,13 @@ namespace veltaro {
 // What a cell of a result table holds. Amounts from the engine are currency values (exact, four
 // decimals); units and percentages are floating point; labels and headings are texts. "Empty"
 // is a value never assigned, "null" one deliberately cleared (the loan schedule's grand totals
-// under "Amortizado" and "Pendiente"): both show nothing.
+// under "Amortizado" and "Pendiente"): both show nothing. "Undefined" is a figure that has no
+// value (a ratio whose divisor is 0 or negative): it shows "—" and is no number, so it is never
+// added, charted or written as one.
 class CellValue
 {
 public:
-    enum class Kind { Empty, Null, Text, Integer, Currency, Float };
+    enum class Kind { Empty, Null, Undefined, Text, Integer, Currency, Float };
 
     CellValue() = default;
     CellValue(const QString &text) : m_value(text) {}
@@ -27,10 +29,14 @@ public:
     static CellValue integer(qint64 n) { CellValue v; v.m_value = n; return v; }
     static CellValue number(double x) { CellValue v; v.m_value = x; return v; }
     static CellValue null() { CellValue v; v.m_value = Null{}; return v; }
+    static CellValue undefined() { CellValue v; v.m_value = Undefined{}; return v; }
+    // The text an undefined figure shows.
+    static QString undefinedText() { return QStringLiteral("—"); }
 
     Kind kind() const { return Kind(m_value.index()); }
     bool isEmpty() const { return kind() == Kind::Empty; }
     bool isNull() const { return kind() == Kind::Null; }
+    bool isUndefined() const { return kind() == Kind::Undefined; }
     bool isText() const { return kind() == Kind::Text; }
     // Integer, currency or floating point: a value the totals add.
     bool isNumber() const { return kind() >= Kind::Integer; }
@@ -49,7 +55,7 @@ public:
     std::optional<CellValue> minus(const CellValue &other) const;
 
     bool operator==(const CellValue &other) const = default;
-    // For tests and logs: "empty", "null", "'text'", "12", "12.5000", "1.5f".
+    // For tests and logs: "empty", "null", "undefined", "'text'", "12", "12.5000", "1.5f".
     QString toString() const;
 
 private:
@@ -57,7 +63,11 @@ private:
     {
         bool operator==(const Null &) const = default;
     };
-    std::variant<std::monostate, Null, QString, qint64, Money, double> m_value;
+    struct Undefined
+    {
+        bool operator==(const Undefined &) const = default;
+    };
+    std::variant<std::monostate, Null, Undefined, QString, qint64, Money, double> m_value;
 };
 
 // Line kinds of a cell: the background colour and font of its line.
@@ -82,7 +92,8 @@ struct TCellType
 };
 
 // The text a cell shows, in the variant's locale: a number through its format mask (or plainly
-// when it has none), a text as it is, nothing for empty and null values. A text under a number
+// when it has none), a text as it is, "—" for an undefined figure, nothing for empty and null
+// values. A text under a number
 // format gives "ERROR": cells hold numbers as numbers, and no text is read back as one.
 QString FormatCellText(const TCellType &cell, const QLocale &locale);
 

@@ -26,6 +26,9 @@ void TEvolMB::Calculate()
     m_grandTotalRowPos = 2;
     if (!m_grandTotalRow.empty())
         m_grandTotalRow[0].Value = QStringLiteral("Año");
+    for (size_t y = 1; y < m_grandTotalRow.size() && BlockCount() > 0; ++y)
+        if (Block(0).ColTotal(int(y)).Value.isUndefined())
+            m_grandTotalRow[y].Value = CellValue::undefined();
     for (int y = 1; y <= formats().years(); ++y)
         setHeader(y, formats().yearHeading(y));
 }
@@ -47,11 +50,15 @@ void TSubEvolMB::Execute()
         const Money sales = figures.year(PlanFigures::Year::Sales, y);
         const Money figure = figures.year(m_figure, y);
         TCellType &x = cell(y - 1, 0);
-        x.Value = CellValue::number(!sales.isZero() ? figure.toDouble() / sales.toDouble() * 100.0 : 0.0);
+        // Without sales (or with negative ones) a margin on sales has no value: no point.
+        x.Value = sales > Money() ? CellValue::number(figure.toDouble() / sales.toDouble() * 100.0) : CellValue::undefined();
         x.Format = QStringLiteral("##0 %");
         x.Align = AlignRight;
     }
     Complete();
+    for (int y = 1; y <= years; ++y)
+        if (Cell(y - 1, 0).Value.isUndefined())
+            m_colTotals[size_t(y)].Value = CellValue::undefined();
     m_colTotals[0].Value = m_title;
     m_colTotals[0].Format.clear();
     m_colTotals[0].Align = AlignLeft;

@@ -6,7 +6,8 @@ namespace veltaro {
 
 // The ratios ("Análisis de Ratios", id 15): the rows of the ratios calculation per plan year,
 // percentages with "%", the two section headings ("Ratios de liquidez", "Ratios de estructura
-// financiera") without figures. Table only.
+// financiera") without figures. A ratio whose divisor is 0 or negative shows "—", and a note
+// below the ratios names, for each such ratio, the years and the divisor. Table only.
 class TRatios : public TResultTable
 {
 public:

@@ -81,6 +81,13 @@ QString percentText(double value)
     return spanish.toString(value, 'f', 2).remove(QRegularExpression(QStringLiteral(",?0+$"))) + QStringLiteral(" %");
 }
 
+QString spokenList(const QStringList &items)
+{
+    if (items.size() < 2)
+        return items.join(QString());
+    return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" y ") + items.last();
+}
+
 bool IsValidEmail(const QString &text)
 {
     return text.contains(QLatin1Char('@')) && text.contains(QLatin1Char('.')) && text.size() > 6;

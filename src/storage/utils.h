@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 namespace veltaro {
 
@@ -25,6 +26,8 @@ QString LocalizeNumberText(const QString &text);
 // A percentage in a sentence: up to two decimals, a decimal comma, no grouping ("1000 %",
 // "-12,5 %").
 QString percentText(double value);
+// Items in a sentence: "2027", "2027 y 2028", "2027, 2028 y 2029".
+QString spokenList(const QStringList &items);
 
 // "1.0.0.0": major, minor, release and build of the program.
 QString GetProgramVersion();

@@ -49,35 +49,55 @@ void TestCalcRatios::ratios_data()
 {
     QTest::addColumn<QList<Money>>("figures"); // S OP NP TL EQ CA INV CASH NCL CL TA
     QTest::addColumn<QList<Money>>("expected");
+    QTest::addColumn<QList<int>>("noValue");   // ratio rows without a value (the headings aside)
     const Money z;
     QTest::newRow("a plan with debt")
         << QList<Money>{M("1000"), M("100"), M("75"), M("2000"), M("1200"), M("900"), M("300"), M("200"),
                         M("500"), M("300"), M("2000")}
         << QList<Money>{M("10"), M("0.5"), M("5"), M("6.25"), z, M("1.125"), M("0.75"), M("0.25"), z, M("0.4"),
-                        M("2.5")};
+                        M("2.5")}
+        << QList<int>{};
     QTest::newRow("no sales: no margin on sales")
         << QList<Money>{z, M("-100"), M("-100"), M("2000"), M("1200"), M("900"), M("300"), M("200"), M("500"),
                         M("300"), M("2000")}
-        << QList<Money>{z, z, M("-5"), M("-8.3333"), z, M("1.125"), M("0.75"), M("0.25"), z, M("0.4"), M("2.5")};
+        << QList<Money>{z, z, M("-5"), M("-8.3333"), z, M("1.125"), M("0.75"), M("0.25"), z, M("0.4"), M("2.5")}
+        << QList<int>{0};
     QTest::newRow("no debt: neither liquidity nor guarantee ratios")
         << QList<Money>{M("1000"), M("100"), M("75"), M("2000"), M("2000"), M("900"), M("300"), M("200"), z, z,
                         M("2000")}
-        << QList<Money>{M("10"), M("0.5"), M("5"), M("3.75"), z, z, z, z, z, z, z};
-    QTest::newRow("an empty balance sheet") << QList<Money>(11) << QList<Money>(11);
+        << QList<Money>{M("10"), M("0.5"), M("5"), M("3.75"), z, z, z, z, z, z, z} << QList<int>{5, 6, 7, 10};
+    // Losses that leave equity and assets negative: a loss over negative assets or equity read
+    // as a return of 60 % and 37,5 %.
+    QTest::newRow("negative equity and assets")
+        << QList<Money>{M("1000"), M("-300"), M("-300"), M("-500"), M("-800"), M("200"), z, M("100"), M("200"),
+                        M("100"), M("-500")}
+        << QList<Money>{M("-30"), z, z, z, z, M("0.6667"), M("0.6667"), M("0.3333"), z, z, M("-1.6667")}
+        << QList<int>{1, 2, 3, 9};
+    QTest::newRow("an empty balance sheet") << QList<Money>(11) << QList<Money>(11)
+                                            << QList<int>{0, 1, 2, 3, 5, 6, 7, 9, 10};
 }
 
 void TestCalcRatios::ratios()
 {
     QFETCH(QList<Money>, figures);
     QFETCH(QList<Money>, expected);
+    QFETCH(QList<int>, noValue);
     PlanFixture f;
     CalcContext ctx(f.dtm());
     const PlanFigures st = sameEveryYear(figures);
     TCalcRatios calc(ctx, st);
     calc.Execute();
     QCOMPARE(calc.RowCount(), 11);
-    for (int y = 1; y <= 3; ++y)
+    for (int y = 1; y <= 3; ++y) {
         QCOMPARE(ratiosOfYear(calc, y), expected);
+        QList<int> without;
+        for (int r = 0; r < calc.RowCount(); ++r)
+            if (!calc.HasValue(r, y) && !TCalcRatios::divisorName(r).isEmpty())
+                without << r;
+        QCOMPARE(without, noValue);
+    }
+    QVERIFY(!calc.HasValue(4, 1) && !calc.HasValue(8, 1)); // headings
+    QVERIFY(!calc.HasValue(0, 4));                        // beyond the figures
 }
 
 void TestCalcRatios::storedInTheFirstMonthOfTheYear()

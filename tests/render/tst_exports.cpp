@@ -106,7 +106,9 @@ FixedTable percentTable(TTablesMgr &mgr)
                       {{QStringLiteral("Total"),
                         {{QStringLiteral("Margen"), {CellValue::number(12.5), CellValue::number(-3)}, QStringLiteral("0.00%"), NormalLine},
                          {QStringLiteral("Ventas"), {CellValue(Money::fromDouble(1234.5)), CellValue(QStringLiteral("n/d"))},
-                          QStringLiteral("#,##0.00 €"), SubtotalLine}}}});
+                          QStringLiteral("#,##0.00 €"), SubtotalLine},
+                         {QStringLiteral("Rentabilidad"), {CellValue::number(4), CellValue::undefined()},
+                          QStringLiteral("0.00%"), NormalLine}}}});
 }
 
 } // namespace
@@ -251,6 +253,8 @@ void TestExports::workbookAsASpreadsheetReadsIt()
     QCOMPARE(cell("B5").value(QStringLiteral("value")).toDouble(), 1234.5);
     QCOMPARE(cell("B5").value(QStringLiteral("format")).toString(), QStringLiteral("#,##0.00\" €\""));
     QCOMPARE(cell("C5").value(QStringLiteral("value")).toString(), QStringLiteral("n/d"));
+    // A ratio without a value is the dash, not an empty cell a formula would read as 0.
+    QCOMPARE(cell("C6").value(QStringLiteral("value")).toString(), QStringLiteral("—"));
     // Backgrounds by line kind, the grid on every table cell.
     QCOMPARE(cell("B3").value(QStringLiteral("fill")).toString(), QStringLiteral("FF336699"));
     QCOMPARE(cell("B4").value(QStringLiteral("fill")).toString(), QStringLiteral("FFFFFFFF"));

@@ -2,6 +2,7 @@
 // needs and sources, market valuation and ratios.
 
 #include "statementstest.h"
+#include "tableexport.h"
 #include "tbalance.h"
 
 using namespace veltaro;
@@ -23,6 +24,7 @@ private Q_SLOTS:
     void marginEvolutionFollowsOperatingProfit();
     void masses();
     void ratios();
+    void ratiosOverANegativeDivisorHaveNoValue();
 };
 
 void TestAnalysisTables::investments()
@@ -134,9 +136,11 @@ void TestAnalysisTables::marginEvolution()
     QCOMPARE(chart.series[2].title, QStringLiteral("Beneficio antes de impuestos"));
     QCOMPARE(chart.series[0].values[0].toDouble(), 60.0);
     QCOMPARE(chart.valueFormat, QStringLiteral("##0 %"));
-    // A year without sales shows 0 on every line.
+    // A year without sales has no margin on sales: no point on any line (it was drawn at 0 %),
+    // and "—" in the grid the chart is built from.
     for (const TChartData::Series &s : chart.series)
-        QCOMPARE(s.values[1].toDouble(), 0.0);
+        QCOMPARE(s.values[1], CellValue::undefined());
+    QCOMPARE(textAt(t, 2, 1), QStringLiteral("—"));
 }
 
 void TestAnalysisTables::marginEvolutionFollowsOperatingProfit_data()
@@ -229,6 +233,46 @@ void TestAnalysisTables::ratios()
                        + b.Block(TBalance::BlockCurrentLiabilities).ColTotal(1).Value.toMoney();
     QCOMPARE(t.GetCell(1, rowOf(t, QStringLiteral("Grado de endeudamiento"))).Value.toMoney(),
              Money::fromLongDouble(static_cast<long double>(debt.raw()) / b.TotalLiabilities(1).raw()));
+}
+
+// A shop whose losses leave its equity and its assets negative: "Rentabilidad económica" and
+// "Rentabilidad financiera" read 117,34 % and 174,53 %, a loss shown as a return.
+void TestAnalysisTables::ratiosOverANegativeDivisorHaveNoValue()
+{
+    PlanFixture f;
+    const qint64 p = f.addProduct(QStringLiteral("Falda"));
+    f.addPrice({.product = p, .compra = M("40"), .venta = M("100"), .iva = 0});
+    f.addSales({.product = p, .months = PlanFixture::each(5)});
+    f.addExpense({.importe = M("3000"), .iva = 0, .periodicidad = 2});
+    f.addFunding({.tipo = 1, .concepto = QStringLiteral("Préstamo"), .importe = M("10000"), .mes = 1, .plazo = 60});
+    Tables tables(f);
+    const PlanFigures &figures = tables.mgr.engine().Figures();
+    for (int y = 1; y <= 3; ++y) {
+        QVERIFY(figures.year(PlanFigures::Year::Equity, y) < Money());
+        QVERIFY(figures.year(PlanFigures::Year::TotalAssets, y) < Money());
+    }
+    TResultTable &t = tables(15);
+    const int economic = rowOf(t, QStringLiteral("Rentabilidad económica"));
+    const int financial = rowOf(t, QStringLiteral("Rentabilidad financiera"));
+    const int margin = rowOf(t, QStringLiteral("Margen sobre ventas"));
+    for (int y = 1; y <= 3; ++y) {
+        for (int r : {economic, financial}) {
+            QCOMPARE(t.GetCell(y, r).Value, CellValue::undefined());
+            QCOMPARE(textAt(t, y, r), QStringLiteral("—"));
+        }
+        // Sales are positive: the margin on sales is a figure, a negative one.
+        QVERIFY(t.GetCell(y, margin).Value.toMoney() < Money());
+    }
+    QVERIFY(rowOf(t, QStringLiteral("— Rentabilidad financiera, 2027, 2028 y 2029: el divisor (patrimonio neto) es "
+                                    "negativo o cero.")) > financial);
+    QVERIFY(rowOf(t, QStringLiteral("— Rentabilidad económica, 2027, 2028 y 2029: el divisor (activo total) es "
+                                    "negativo o cero.")) > financial);
+    for (int r = 0; r < t.RowCount(); ++r)
+        QVERIFY(!textAt(t, 0, r).startsWith(QStringLiteral("— Margen")));
+    // Scripts read no number for it: the value is null, the text the dash.
+    const QLocale es(QLocale::Spanish, QLocale::Spain);
+    QVERIFY(TableToJson(t, es).contains(QStringLiteral("{\"text\":\"—\",\"value\":null,")));
+    QCOMPARE(CellValueToJson(t.GetCell(1, financial).Value), QStringLiteral("null"));
 }
 
 QTEST_GUILESS_MAIN(TestAnalysisTables)

@@ -76,6 +76,8 @@ void TestTCellType::cellText_data()
     QTest::newRow("empty with a format") << CellValue() << QStringLiteral("###,##0") << QString();
     QTest::newRow("empty text with a format") << CellValue(QString()) << QStringLiteral("###,##0") << QString();
     QTest::newRow("null") << CellValue::null() << QStringLiteral("###,##0.00") << QString();
+    QTest::newRow("undefined under a number format") << CellValue::undefined() << QStringLiteral("##0.00%")
+                                                     << QStringLiteral("—");
     QTest::newRow("amount without format") << CellValue(money("-12.5")) << QString() << QStringLiteral("-12,5");
     QTest::newRow("units") << CellValue::number(1234.5) << QStringLiteral("##,##0") << QStringLiteral("1.235");
     QTest::newRow("integer") << CellValue::integer(0) << QStringLiteral("###,###,##0") << QStringLiteral("0");
@@ -111,8 +113,9 @@ void TestTCellType::sums()
     QFETCH(CellValue, a);
     QFETCH(CellValue, b);
     QTEST(*a.plus(b), "sum");
-    // A text cannot be added.
+    // Neither a text nor a figure without a value can be added.
     QVERIFY(!a.plus(CellValue(QStringLiteral("x"))));
+    QVERIFY(!a.plus(CellValue::undefined()));
     QVERIFY(!CellValue().plus(a));
 }
 
