@@ -3,6 +3,7 @@
 // recalculations of their own) and the viability tables. The counter "refreshes" of the second
 // is its time in plain refreshes, measured in the same run.
 #include "benchplan.h"
+#include "planviability.h"
 #include "tresulttable.h"
 #include "ttablesmgr.h"
 
@@ -69,6 +70,18 @@ void BM_RefreshAndViability(benchmark::State &state)
     state.counters["refreshes"] = viability / refresh;
 }
 BENCHMARK(BM_RefreshAndViability)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// Every internal rate of a project's flows, changing sign every year: the scan covers the whole
+// range of rates whatever the flows, so its time depends on the plan's years alone.
+void BM_InternalRates(benchmark::State &state)
+{
+    std::vector<Money> flows{Money()};
+    for (int y = 1; y <= state.range(0); ++y)
+        flows.push_back(Money::fromUnits(y % 2 == 1 ? 100000 : -230000));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(internalRates(flows));
+}
+BENCHMARK(BM_InternalRates)->Arg(3)->Arg(5)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -155,7 +155,9 @@ long double presentValue(const std::vector<Money> &flows, long double ratePercen
     return total;
 }
 
-std::optional<double> internalRate(const std::vector<Money> &flows)
+namespace {
+
+bool hasBothSigns(const std::vector<Money> &flows)
 {
     bool negative = false;
     bool positive = false;
@@ -163,42 +165,104 @@ std::optional<double> internalRate(const std::vector<Money> &flows)
         negative = negative || flows[y] < Money();
         positive = positive || flows[y] > Money();
     }
-    if (!negative || !positive)
-        return std::nullopt;
-    // The first change of sign of the present value from the lowest rate up, on a grid that is
-    // fine near ordinary rates and coarse far from them; then bisection inside that interval.
-    std::vector<long double> grid;
-    for (long double r = -99.99L; r < 1000; r += r < -50 ? 1 : (r < 200 ? 0.5L : 10))
-        grid.push_back(r);
-    for (long double r = 1000; r <= 1000000; r *= 1.25L)
-        grid.push_back(r);
-    long double low = grid.front();
-    long double valueLow = presentValue(flows, low);
-    if (valueLow == 0)
-        return double(low);
-    for (size_t k = 1; k < grid.size(); ++k) {
-        long double high = grid[k];
-        long double valueHigh = presentValue(flows, high);
-        if (valueHigh == 0)
-            return double(high);
-        if ((valueLow < 0) != (valueHigh < 0)) {
-            for (int i = 0; i < 200 && high - low > 1e-12L; ++i) {
-                const long double mid = (low + high) / 2;
-                const long double valueMid = presentValue(flows, mid);
-                if ((valueMid < 0) == (valueLow < 0)) {
-                    low = mid;
-                    valueLow = valueMid;
-                } else {
-                    high = mid;
-                }
-            }
-            const double rate = double((low + high) / 2);
-            return std::isfinite(rate) ? std::optional<double>(rate) : std::nullopt;
+    return negative && positive;
+}
+
+// The rates scanned for a change of sign of the present value: every hundredth of a percent
+// from −99,99 % to 1 000 %, which keeps apart any two rates that differ when shown with two
+// decimals, then steps of 1 % of the rate up to 1 000 000 %.
+const std::vector<long double> &scanGrid()
+{
+    static const std::vector<long double> grid = [] {
+        std::vector<long double> g;
+        for (int k = -9999; k <= 100000; ++k)
+            g.push_back(static_cast<long double>(k) / 100);
+        for (long double r = 1000 * 1.01L; r <= 1000000; r *= 1.01L)
+            g.push_back(r);
+        return g;
+    }();
+    return grid;
+}
+
+// The present value of flows (as numbers, [0] unused) at a rate in percent, as a polynomial
+// in 1 / (1 + r) worked out by Horner's rule: one division per rate, for the long scan.
+long double polynomialValue(const std::vector<long double> &flows, long double ratePercent)
+{
+    const long double x = 1 / (1 + ratePercent / 100);
+    long double value = 0;
+    for (size_t y = flows.size(); y-- > 1;)
+        value = (value + flows[y]) * x;
+    return value;
+}
+
+// The rate inside [low, high] at which the present value, of sign valueLow at low and of the
+// other sign at high, is 0.
+long double bisect(const std::vector<long double> &flows, long double low, long double high, long double valueLow)
+{
+    for (int i = 0; i < 200 && high - low > 1e-12L; ++i) {
+        const long double mid = (low + high) / 2;
+        const long double valueMid = polynomialValue(flows, mid);
+        if (valueMid == 0)
+            return mid;
+        if ((valueMid < 0) == (valueLow < 0)) {
+            low = mid;
+            valueLow = valueMid;
+        } else {
+            high = mid;
         }
+    }
+    return (low + high) / 2;
+}
+
+} // namespace
+
+std::vector<double> internalRates(const std::vector<Money> &flows)
+{
+    std::vector<double> rates;
+    if (!hasBothSigns(flows))
+        return rates;
+    std::vector<long double> numbers(flows.size(), 0);
+    for (size_t y = 1; y < flows.size(); ++y)
+        numbers[y] = flows[y].toLongDouble();
+    const std::vector<long double> &grid = scanGrid();
+    long double low = grid.front();
+    long double valueLow = polynomialValue(numbers, low);
+    if (valueLow == 0)
+        rates.push_back(double(low));
+    for (size_t k = 1; k < grid.size(); ++k) {
+        const long double high = grid[k];
+        // Far above any ordinary return the first rate is enough: the scan is coarse there.
+        if (high > 1000 && !rates.empty() && rates.back() > 1000)
+            break;
+        const long double valueHigh = polynomialValue(numbers, high);
+        if (valueHigh == 0)
+            rates.push_back(double(high));
+        else if (valueLow != 0 && (valueLow < 0) != (valueHigh < 0))
+            rates.push_back(double(bisect(numbers, low, high, valueLow)));
         low = high;
         valueLow = valueHigh;
     }
-    return std::nullopt;
+    std::erase_if(rates, [](double r) { return !std::isfinite(r); });
+    return rates;
+}
+
+std::optional<double> modifiedInternalRate(const std::vector<Money> &flows, double ratePercent)
+{
+    if (!hasBothSigns(flows))
+        return std::nullopt;
+    const size_t n = flows.size() - 1;
+    const long double base = 1 + static_cast<long double>(ratePercent) / 100;
+    long double financed = 0;   // present value of the negative flows, positive
+    long double reinvested = 0; // value of the positive flows at the end of year n
+    for (size_t y = 1; y <= n; ++y) {
+        const long double flow = flows[y].toLongDouble();
+        if (flow < 0)
+            financed -= flow / std::pow(base, static_cast<long double>(y));
+        else
+            reinvested += flow * std::pow(base, static_cast<long double>(n - y));
+    }
+    const long double rate = (std::pow(reinvested / financed, 1.0L / static_cast<long double>(n)) - 1) * 100;
+    return std::isfinite(rate) ? std::optional<double>(double(rate)) : std::nullopt;
 }
 
 ProjectReturn projectReturn(const PlanFigures &figures, double discountRatePercent)
@@ -220,7 +284,8 @@ ProjectReturn projectReturn(const PlanFigures &figures, double discountRatePerce
         p.discounted[size_t(y)] = Money::fromLongDouble(p.flows[size_t(y)].toLongDouble() / factor);
     }
     p.npv = Money::fromLongDouble(presentValue(p.flows, discountRatePercent));
-    p.irr = internalRate(p.flows);
+    p.irrs = internalRates(p.flows);
+    p.mirr = modifiedInternalRate(p.flows, discountRatePercent);
 
     // Payback: the month after the last one that ends with the project's flows still negative.
     Money running;

@@ -84,8 +84,11 @@ BreakEven breakEvenOfYear(const PlanFigures &figures, int year);
 // The project's own return. Its flow is the plan's cash flow without the capital and loans
 // received and without the loan instalments (principal and interest) and dividends paid
 // (PlanFigures::Month::FreeCashFlow). The flow of plan year y is discounted by (1 + r)^y, as
-// if it came at the end of the year; the internal rate of return is the rate at which those
+// if it came at the end of the year; an internal rate of return is a rate at which those
 // discounted flows add up to 0, found numerically, and exists only when the flows change sign.
+// Flows that change sign more than once may have several such rates, and then none of them
+// alone says what the project returns; the modified rate is always one: the negative flows
+// financed and the positive ones reinvested at the discount rate.
 // The payback month is the first month from which the flows added up since the start are no
 // longer negative.
 struct ProjectReturn
@@ -97,7 +100,8 @@ struct ProjectReturn
     std::vector<Money> cumulative;     // by plan year, [0] unused
     std::vector<Money> discounted;     // by plan year, [0] unused
     Money npv;
-    std::optional<double> irr;         // percent; none when there is no rate
+    std::vector<double> irrs;          // percent, ascending; none, one, or several
+    std::optional<double> mirr;        // percent; none unless the flows change sign
     Payback payback = Payback::NothingToRecover;
     int paybackMonth = 0;              // plan month, for Payback::InMonth
 };
@@ -105,9 +109,19 @@ ProjectReturn projectReturn(const PlanFigures &figures, double discountRatePerce
 
 // The net present value of flows of plan years 1 … n ([0] unused) at a rate in percent.
 long double presentValue(const std::vector<Money> &flows, long double ratePercent);
-// The internal rate of return of those flows, in percent; none when they never change sign or
-// no rate between −99,99 % and 1 000 000 % brings them to 0.
-std::optional<double> internalRate(const std::vector<Money> &flows);
+// Every internal rate of return of those flows, in percent, ascending: each rate between
+// −99,99 % and 1 000 % at which the present value changes sign (scanned in steps of 0,01 %,
+// then narrowed by bisection far below a hundredth of a percent), and above 1 000 % the first
+// such rate up to 1 000 000 %. None when the flows never change sign. A rate at which the
+// present value only touches 0 without changing sign is not found.
+std::vector<double> internalRates(const std::vector<Money> &flows);
+// The modified internal rate of return of those flows, in percent, with negative flows
+// financed and positive flows reinvested at the rate given: the rate at which the present
+// value of the negative flows at the start of year 1 grows, over the n years of the plan, into
+// the value of the positive flows at the end of year n, (FV⁺ / −PV⁻)^(1/n) − 1. It is above
+// the rate given exactly when the net present value at that rate is positive. None unless the
+// flows have both signs.
+std::optional<double> modifiedInternalRate(const std::vector<Money> &flows, double ratePercent);
 
 // What the comparison of scenarios shows of one scenario.
 struct ScenarioOutcome

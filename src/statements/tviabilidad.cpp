@@ -2,6 +2,7 @@
 
 #include "tableformats.h"
 #include "ttablesmgr.h"
+#include "utils.h"
 #include "viabilityscenarios.h"
 
 namespace veltaro {
@@ -9,7 +10,6 @@ namespace veltaro {
 namespace {
 
 const QString PercentFormat = QStringLiteral("##0.00 %");
-const QString Dash = QStringLiteral("—");
 
 // One row of a block laid out in advance: its label, its line kind and its data cells (fewer
 // cells than columns leave the rest empty).
@@ -90,19 +90,53 @@ TCellType textCell(const QString &text)
     return x;
 }
 
+// A figure that has no value: "—", and no number for totals, charts or files.
+TCellType dashCell()
+{
+    TCellType x;
+    x.Value = CellValue::undefined();
+    x.Align = AlignRight;
+    return x;
+}
+
 TCellType amountOrDash(const TableFormats &formats, const std::optional<Money> &amount)
 {
-    return amount ? amountCell(formats, *amount) : textCell(Dash);
+    return amount ? amountCell(formats, *amount) : dashCell();
 }
 
 TCellType percentOrDash(const std::optional<double> &percent)
 {
-    return percent ? percentCell(*percent) : textCell(Dash);
+    return percent ? percentCell(*percent) : dashCell();
 }
 
-TCellType irrCell(const std::optional<double> &irr)
+TCellType irrCell(const std::vector<double> &irrs)
 {
-    return irr ? percentCell(*irr) : textCell(QStringLiteral("No existe"));
+    if (irrs.empty())
+        return textCell(QStringLiteral("No existe"));
+    // Several rates: none of them alone is the project's return; the rows below list them.
+    return irrs.size() == 1 ? percentCell(irrs.front()) : textCell(QStringLiteral("Varias TIR"));
+}
+
+TCellType mirrCell(const std::optional<double> &mirr)
+{
+    return mirr ? percentCell(*mirr) : textCell(QStringLiteral("No existe"));
+}
+
+// "-16,89 %, 12,30 % y 250,00 %".
+QString rateList(const std::vector<double> &rates, const QLocale &locale)
+{
+    QStringList texts;
+    for (double r : rates)
+        texts << FormatNumberMask(PercentFormat, r, locale);
+    return spokenList(texts);
+}
+
+// Why there are several rates, and what to read instead: short lines, as the label column grows
+// to the longest.
+std::vector<RowSpec> severalRatesNote()
+{
+    return {{QStringLiteral("Varias TIR: los flujos cambian de signo más de una vez.")},
+            {QStringLiteral("La TIRM es única: financia y reinvierte a la tasa de descuento.")}};
 }
 
 TCellType paybackCell(const ProjectReturn &p, const PlanCalendar &cal)
@@ -247,11 +281,18 @@ void TRentabilidadProyecto::Calculate()
     }
     std::vector<RowSpec> summary = {{QStringLiteral("Tasa de descuento"), NormalLine, {percentCell(p.discountRate)}},
                                     {QStringLiteral("VAN"), SubtotalLine, {amountCell(f, p.npv)}},
-                                    {QStringLiteral("TIR"), SubtotalLine, {irrCell(p.irr)}},
-                                    {QStringLiteral("Plazo de recuperación"), NormalLine, {paybackCell(p, f.calendar)}}};
+                                    {QStringLiteral("TIR"), SubtotalLine, {irrCell(p.irrs)}}};
+    const bool severalRates = p.irrs.size() > 1;
+    if (severalRates)
+        for (size_t k = 0; k < p.irrs.size(); ++k)
+            summary.push_back({QStringLiteral("  TIR %1").arg(k + 1), NormalLine, {percentCell(p.irrs[k])}});
+    summary.push_back({QStringLiteral("TIRM"), SubtotalLine, {mirrCell(p.mirr)}});
+    summary.push_back({QStringLiteral("Plazo de recuperación"), NormalLine, {paybackCell(p, f.calendar)}});
     ClearBlocks();
     AddBlock(std::make_unique<TSubRows>(*this, years, f.yearWidth(), std::move(flows)));
     AddBlock(std::make_unique<TSubRows>(*this, years, f.yearWidth(), std::move(summary)));
+    if (severalRates)
+        AddBlock(std::make_unique<TSubRows>(*this, years, f.yearWidth(), severalRatesNote()));
     TResultTable::Calculate();
     m_headerRowPos = 1;
     setYearHeaders(QString());
@@ -302,8 +343,8 @@ void TEscenarios::Calculate()
             rows[1].cells.push_back(amountCell(f, year.sales));
             rows[2].cells.push_back(amountCell(f, year.profitBeforeTax));
             rows[3].cells.push_back(amountCell(f, year.lowestCash));
-            rows[4].cells.push_back(textCell(year.lowestCashMonth > 0 ? MonthLabel(year.lowestCashMonth, f.calendar)
-                                                                      : Dash));
+            rows[4].cells.push_back(year.lowestCashMonth > 0 ? textCell(MonthLabel(year.lowestCashMonth, f.calendar))
+                                                             : dashCell());
             rows[5].cells.push_back(amountOrDash(f, year.breakEven.breakEvenSales));
         }
         AddBlock(std::make_unique<TSubRows>(*this, columns, width, std::move(rows)));
@@ -313,13 +354,24 @@ void TEscenarios::Calculate()
     std::vector<RowSpec> project = {{QStringLiteral("Proyecto"), SubtotalLine},
                                     {rateLabel(QStringLiteral("VAN"), rate)},
                                     {QStringLiteral("TIR")},
+                                    {QStringLiteral("TIRM")},
                                     {QStringLiteral("Plazo de recuperación")}};
+    std::vector<RowSpec> notes;
     for (const ScenarioOutcome *o : outcomes) {
         project[1].cells.push_back(amountCell(f, o->project.npv));
-        project[2].cells.push_back(irrCell(o->project.irr));
-        project[3].cells.push_back(paybackCell(o->project, f.calendar));
+        project[2].cells.push_back(irrCell(o->project.irrs));
+        project[3].cells.push_back(mirrCell(o->project.mirr));
+        project[4].cells.push_back(paybackCell(o->project, f.calendar));
+        if (o->project.irrs.size() > 1)
+            notes.push_back({QStringLiteral("%1: varias TIR, %2.")
+                                 .arg(scenarioName(o->scenario), rateList(o->project.irrs, f.locale))});
     }
     AddBlock(std::make_unique<TSubRows>(*this, columns, width, std::move(project)));
+    if (!notes.empty()) {
+        for (RowSpec &line : severalRatesNote())
+            notes.push_back(std::move(line));
+        AddBlock(std::make_unique<TSubRows>(*this, columns, width, std::move(notes)));
+    }
     TResultTable::Calculate();
     m_headerRowPos = 1;
     setHeader(0, QString(), AlignRight);

@@ -38,7 +38,8 @@ private:
 
 // "Rentabilidad del proyecto" (id 33), a table: the project's flow of each plan year, its
 // cumulative sum and its present value, then the discount rate, the net present value ("VAN"),
-// the internal rate of return ("TIR", "No existe" without one) and the payback month ("No se
+// the internal rate of return ("TIR", "No existe" without one; with several, "Varias TIR", a
+// row for each and a note below), the modified rate ("TIRM") and the payback month ("No se
 // recupera dentro del plan" when the flows stay negative to the end).
 class TRentabilidadProyecto : public TResultTable
 {
@@ -51,7 +52,7 @@ public:
 // "Escenarios" (id 34), a table with one column per scenario (pesimista, realista, optimista):
 // the adjustments of each, then per plan year the sales, the profit before tax, the lowest
 // month-end cash with its month and the break-even sales, and for the whole plan the VAN, the
-// TIR and the payback month.
+// TIR, the TIRM and the payback month; a note lists the rates of a scenario with several.
 class TEscenarios : public TResultTable
 {
 public:

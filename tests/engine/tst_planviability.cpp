@@ -65,6 +65,8 @@ private Q_SLOTS:
     void totalCostsCrossSalesAtTheBreakEvenPoint();
     void presentValueAndInternalRate_data();
     void presentValueAndInternalRate();
+    void modifiedRateFollowsThePresentValue_data();
+    void modifiedRateFollowsThePresentValue();
     void payback_data();
     void payback();
     void lowestCashOfTheYear();
@@ -126,35 +128,83 @@ void TestPlanViability::totalCostsCrossSalesAtTheBreakEvenPoint()
 void TestPlanViability::presentValueAndInternalRate_data()
 {
     QTest::addColumn<std::vector<Money>>("flows");
-    QTest::addColumn<OptionalMoney>("npv");   // at 10 %
-    QTest::addColumn<double>("irr");          // percent; NaN when there is none
-    // Each flow discounted by (1 + r)^y, the first one by one whole year.
-    QTest::newRow("worked by hand") << flowsOf({"-100000", "30000", "40000", "50000"}) << OptionalMoney(M("-1912.4377"))
-                                    << 8.8963;
-    QTest::newRow("never negative") << flowsOf({"1000", "2000", "3000"}) << OptionalMoney(M("4815.9279")) << qQNaN();
-    QTest::newRow("never positive") << flowsOf({"-1000", "0", "-5"}) << OptionalMoney() << qQNaN();
-    QTest::newRow("all zero") << flowsOf({"0", "0", "0"}) << OptionalMoney(Money()) << qQNaN();
-    // −1 000 in year 1 and 1 100 in year 2 return exactly 10 %: their present value at 10 % is 0.
-    QTest::newRow("returns exactly 10 %") << flowsOf({"-1000", "1100"}) << OptionalMoney(Money()) << 10.0;
-    QTest::newRow("loses almost everything") << flowsOf({"-1000", "1"}) << OptionalMoney() << -99.9;
+    QTest::addColumn<OptionalMoney>("npv");     // at 10 %
+    QTest::addColumn<QList<double>>("irrs");    // percent, ascending
+    QTest::addColumn<double>("mirr");           // percent at 10 %; NaN when there is none
+    // Each flow discounted by (1 + r)^y, the first one by one whole year. The modified rate of
+    // the first row: (30 000 × 1,1² + 40 000 × 1,1 + 50 000) / (100 000 / 1,1) = 1,4333, to the
+    // power 1/4.
+    QTest::newRow("worked by hand") << flowsOf({"-100000", "30000", "40000", "50000"})
+                                    << OptionalMoney(M("-1912.4377")) << QList<double>{8.8963} << 9.416867;
+    QTest::newRow("never negative") << flowsOf({"1000", "2000", "3000"}) << OptionalMoney(M("4815.9279"))
+                                    << QList<double>{} << qQNaN();
+    QTest::newRow("never positive") << flowsOf({"-1000", "0", "-5"}) << OptionalMoney() << QList<double>{} << qQNaN();
+    QTest::newRow("all zero") << flowsOf({"0", "0", "0"}) << OptionalMoney(Money()) << QList<double>{} << qQNaN();
+    // −1 000 in year 1 and 1 100 in year 2 return exactly 10 %: their present value at 10 % is 0,
+    // and the modified rate is then the discount rate itself.
+    QTest::newRow("returns exactly 10 %") << flowsOf({"-1000", "1100"}) << OptionalMoney(Money())
+                                          << QList<double>{10.0} << 10.0;
+    QTest::newRow("loses almost everything") << flowsOf({"-1000", "1"}) << OptionalMoney() << QList<double>{-99.9}
+                                             << -96.683375;
+    QTest::newRow("above 1 000 %") << flowsOf({"-1", "5000"}) << OptionalMoney() << QList<double>{499900.0}
+                                   << 7316.198487;
+    // Flows that change sign more than once: the table showed only the lowest rate. 100 000 x −
+    // 230 000 x² + 132 000 x³ with x = 1 / (1 + r) is 0 at x = 1 / 1,1 and x = 1 / 1,2.
+    QTest::newRow("two rates") << flowsOf({"100000", "-230000", "132000"}) << OptionalMoney(Money())
+                               << QList<double>{10.0, 20.0} << 10.0;
+    // −4 + 17 x − 23 x² + 10 x³ = (x − 1)(x − 0,8)(x − 0,5) × 10.
+    QTest::newRow("three rates") << flowsOf({"-4000", "17000", "-23000", "10000"}) << OptionalMoney()
+                                 << QList<double>{0.0, 25.0, 100.0} << 9.951477;
 }
 
 void TestPlanViability::presentValueAndInternalRate()
 {
     QFETCH(std::vector<Money>, flows);
     QFETCH(OptionalMoney, npv);
-    QFETCH(double, irr);
+    QFETCH(QList<double>, irrs);
+    QFETCH(double, mirr);
     const PlanFigures figures = yearlyFlows(flows);
     const ProjectReturn p = projectReturn(figures, 10);
     if (npv)
         QCOMPARE(p.npv, *npv);
     QVERIFY(std::isfinite(static_cast<double>(presentValue(flows, 10))));
-    if (std::isnan(irr)) {
-        QVERIFY(!p.irr);
+    QStringList found;
+    for (double r : p.irrs)
+        found << QString::number(r, 'f', 6);
+    QCOMPARE(int(p.irrs.size()), int(irrs.size()));
+    for (int k = 0; k < irrs.size(); ++k)
+        QVERIFY2(std::abs(p.irrs[size_t(k)] - irrs[k]) < 1e-4, qPrintable(found.join(u' ')));
+    if (std::isnan(mirr)) {
+        QVERIFY(!p.mirr);
     } else {
-        QVERIFY(p.irr);
-        QVERIFY2(std::abs(*p.irr - irr) < 1e-4, qPrintable(QString::number(*p.irr, 'f', 6)));
+        QVERIFY(p.mirr);
+        QVERIFY2(std::abs(*p.mirr - mirr) < 1e-5, qPrintable(QString::number(*p.mirr, 'f', 6)));
     }
+}
+
+// The modified rate against the net present value at the same rate: above it exactly when
+// the present value is positive, whatever the number of internal rates.
+void TestPlanViability::modifiedRateFollowsThePresentValue_data()
+{
+    QTest::addColumn<double>("rate");
+    QTest::addColumn<double>("mirr");
+    // 100 000, −230 000, 132 000: a present value of 2 000 at 0 %, positive at 5 %, negative at
+    // 15 % (between the two internal rates), positive again at 30 %.
+    QTest::newRow("0 %") << 0.0 << 0.289019;
+    QTest::newRow("5 %") << 5.0 << 5.108583;
+    QTest::newRow("15 %") << 15.0 << 14.963757;
+    QTest::newRow("30 %") << 30.0 << 30.289211;
+}
+
+void TestPlanViability::modifiedRateFollowsThePresentValue()
+{
+    QFETCH(double, rate);
+    QFETCH(double, mirr);
+    const std::vector<Money> flows = flowsOf({"100000", "-230000", "132000"});
+    const std::optional<double> m = modifiedInternalRate(flows, rate);
+    QVERIFY(m);
+    QVERIFY2(std::abs(*m - mirr) < 1e-5, qPrintable(QString::number(*m, 'f', 6)));
+    QCOMPARE(*m > rate, presentValue(flows, rate) > 0);
 }
 
 void TestPlanViability::payback_data()

@@ -54,6 +54,7 @@ private Q_SLOTS:
     void withoutSalesNothingIsDividedByZero_data();
     void withoutSalesNothingIsDividedByZero();
     void projectReturn();
+    void flowsChangingSignTwiceListEveryRate();
     void realisticScenarioIsThePlan_data();
     void realisticScenarioIsThePlan();
     void pessimisticSellsFewerUnitsAtTheSamePrices();
@@ -202,6 +203,49 @@ void TestViability::projectReturn()
     QCOMPARE(textAt(t, 1, rowOf(t, QStringLiteral("Tasa de descuento"))), QStringLiteral("10,00 %"));
     // The year-1 flow is negative and the later ones positive: a rate of return exists.
     QVERIFY(textAt(t, 1, rowOf(t, QStringLiteral("TIR"))).endsWith(QStringLiteral(" %")));
+}
+
+// Flows of +, − and + (a shop that earns in year 1, buys premises in year 2 and earns again in
+// year 3): two rates give a VAN of 0. The table showed only the lowest, beside a positive VAN.
+void TestViability::flowsChangingSignTwiceListEveryRate()
+{
+    PlanFixture f;
+    shop(f);
+    f.addInvestment({.tipo = 2, .concepto = QStringLiteral("Local"), .importe = M("100000"), .iva = 0, .mes = 13});
+    Tables tables(f);
+    TResultTable &t = tables(33);
+    std::vector<Money> flows{Money()};
+    for (int y = 1; y <= 3; ++y)
+        flows.push_back(amountAt(t, QStringLiteral("Cash flow del proyecto"), y));
+    QVERIFY2(flows[1] > Money() && flows[2] < Money() && flows[3] > Money(), "the flows are +, −, +");
+
+    QCOMPARE(textAt(t, 1, rowOf(t, QStringLiteral("TIR"))), QStringLiteral("Varias TIR"));
+    const std::vector<double> rates = internalRates(flows);
+    QCOMPARE(int(rates.size()), 2);
+    for (int k = 0; k < 2; ++k) {
+        const TCellType x = t.GetCell(1, rowOf(t, QStringLiteral("TIR %1").arg(k + 1)));
+        QCOMPARE(x.Value.toDouble(), rates[size_t(k)]);
+        // Each rate brings the flows' present value to 0 (to a ten-thousandth of the flows).
+        QVERIFY(std::abs(static_cast<double>(presentValue(flows, rates[size_t(k)]))) < 1e-4);
+    }
+    QVERIFY(rates[0] < 10 && rates[1] > 10);
+    QVERIFY(rowOf(t, QStringLiteral("TIR 3")) < 0);
+    QVERIFY(rowOf(t, QStringLiteral("Varias TIR: los flujos cambian de signo más de una vez.")) > 0);
+    // The modified rate: one rate, below the discount rate as the VAN at 10 % is negative.
+    const TCellType mirr = t.GetCell(1, rowOf(t, QStringLiteral("TIRM")));
+    QCOMPARE(mirr.Value.toDouble(), *modifiedInternalRate(flows, 10));
+    QCOMPARE(mirr.Value.toDouble() > 10, amountAt(t, QStringLiteral("VAN"), 1) > Money());
+
+    // The scenarios say the same of the realistic column and list the rates in a note.
+    TResultTable &scenarios = tables(34);
+    QCOMPARE(textAt(scenarios, 2, rowOf(scenarios, QStringLiteral("TIR"))), QStringLiteral("Varias TIR"));
+    QCOMPARE(scenarios.GetCell(2, rowOf(scenarios, QStringLiteral("TIRM"))).Value.toDouble(),
+             *modifiedInternalRate(flows, 10));
+    const QLocale es(QLocale::Spanish, QLocale::Spain);
+    const QString listed = QStringLiteral("Realista: varias TIR, %1 y %2.")
+                               .arg(FormatNumberMask(QStringLiteral("##0.00 %"), rates[0], es),
+                                    FormatNumberMask(QStringLiteral("##0.00 %"), rates[1], es));
+    QVERIFY2(rowOf(scenarios, listed) > 0, qPrintable(listed));
 }
 
 void TestViability::realisticScenarioIsThePlan_data()
