@@ -33,8 +33,8 @@ struct TCalcPersonal::StaffRow
 TCalcPersonal::TCalcPersonal(CalcContext &context) : TBasicCalc(context)
 {
     m_personnelCost = NewArray();
-    // Rows of one position in year order, so that the previous year's headcount-months of the
-    // position are complete when its third extra payment is worked out.
+    // Rows of one position in year order: the gross pay of a month adds up in the same order
+    // in every run.
     Query().SetSQL(QStringLiteral(
         "SELECT Posición.IdDepartamento, Posición.SueldoBruto, Posición.SSEmpresa, Posición.IRPF, "
         "Mes1, Mes2, Mes3, Mes4, Mes5, Mes6, Mes7, Mes8, Mes9, Mes10, Mes11, Mes12, Personal.Año, "
@@ -58,7 +58,6 @@ void TCalcPersonal::Calculate()
     m_gross.assign(size_t(horizon + 2), Money());
     m_contributionsToPay.assign(size_t(horizon + 2), Money());
     m_withholdingsToPay.assign(size_t(horizon + 2), Money());
-    m_headcountMonths.clear();
     m_evolution.clear();
     {
         Statement s = context().database().cached(QStringLiteral(
@@ -119,17 +118,21 @@ void TCalcPersonal::projectRow(StaffRow &row)
     row.monthSalary.assign(size_t(horizon + 1), Money());
 
     if (settings().personalAnual) {
-        // One row per position and year: only the row's own year has staff; the salary has
-        // grown once for every year before it.
+        // One row per position and year: only the row's own year has staff, and the salary of
+        // a year has grown once for every year before it. The salary runs on past the row's
+        // year: the extra payments its people earned in it fall due in a later year, at the
+        // salary of that year.
         if (row.year < 1 || row.year > years())
             return;
         Money salary = row.salary;
-        for (int y = 2; y <= row.year; ++y)
-            salary += salary.percentOf(salaryGrowth);
-        for (int k = 1; k <= 12; ++k) {
-            const int m = FirstMonthOfYear(row.year) + k - 1;
-            row.headcount[size_t(m)] = row.headcounts[size_t(k - 1)];
-            row.monthSalary[size_t(m)] = salary;
+        for (int y = 1; y <= years(); ++y) {
+            if (y >= 2)
+                salary += salary.percentOf(salaryGrowth);
+            for (int k = 1; k <= 12; ++k) {
+                const int m = FirstMonthOfYear(y) + k - 1;
+                row.headcount[size_t(m)] = y == row.year ? row.headcounts[size_t(k - 1)] : 0;
+                row.monthSalary[size_t(m)] = y >= row.year ? salary : Money();
+            }
         }
         return;
     }
@@ -161,7 +164,12 @@ void TCalcPersonal::addRow(const StaffRow &row)
     const int horizon = months();
     const int extra = settings().pagasExtra;
     const bool mexico = context().country() == Country::MX;
-    auto &tally = m_headcountMonths[row.position]; // zero-initialised on first use
+    // A single extra payment a year is worth a month's salary for twelve months worked; with a
+    // second one each is worth it for six.
+    const int monthsPerSalary = extra == 1 ? 12 : 6;
+    // Headcount-months of the row by plan year, for the third payment: each row pays for its
+    // own people, so two rows of one position never count each other's months.
+    std::array<qint64, 6> worked{};
     qint64 pending = 0;
 
     for (int m = 1; m <= horizon; ++m) {
@@ -169,18 +177,18 @@ void TCalcPersonal::addRow(const StaffRow &row)
         const Money s = row.monthSalary[size_t(m)];
         const int y = YearOfMonth(m);
         Money pay = s * h;
-        tally[size_t(y)] += h;
+        worked[size_t(y)] += h;
         if (extra > 0 && isMidYearPayment(m)) {
-            pay += (s * pending).dividedBy(6);
+            pay += (s * pending).dividedBy(monthsPerSalary);
             pending = 0;
         }
         pending += h;
         if (extra > 1 && isYearEndPayment(m)) {
-            pay += (s * pending).dividedBy(6);
+            pay += (s * pending).dividedBy(monthsPerSalary);
             pending = 0;
         }
         if (extra > 2 && isThirdPayment(m))
-            pay += (s * tally[size_t(y - 1)]).dividedBy(12);
+            pay += (s * worked[size_t(y - 1)]).dividedBy(12);
         m_gross[size_t(m)] += pay;
 
         Money contribution, withholding;

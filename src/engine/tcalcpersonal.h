@@ -16,10 +16,12 @@ namespace veltaro {
 // (contributions paid in the month, those of the month before) and "Hacienda Pública"
 // (withholdings paid in the month, those of the month before).
 //
-// Extra payments accrue on headcount: with one or more, a mid-year payment in plan months 7,
-// 19, … worth the headcount-months since the last one over six times the current salary; with
-// two or more, a year-end payment in months 12, 24, … likewise; with three, one in months 15,
-// 27, … worth a twelfth of the position's headcount-months of the previous year.
+// Extra payments accrue on headcount, each at the salary of the month it is paid in: with one
+// a year, a mid-year payment in plan months 7, 19, … worth the headcount-months since the last
+// one over twelve (half a salary in month 7 for the first six months, a whole one for each year
+// after); with two or more, that payment and a year-end one in months 12, 24, … are each worth
+// the headcount-months since the previous payment over six; with three, one more in months 15,
+// 27, … worth a twelfth of the staff row's headcount-months of the previous year.
 //
 // Spanish rules: contributions and withholdings are percentages of the pay (the company rate
 // when the position gives none). Mexican rules: they are fixed monthly amounts of the position
@@ -43,7 +45,6 @@ private:
 
     TMultiArray *m_personnelCost;
     QHash<QPair<qint64, int>, double> m_evolution;     // (IdDepartamento, Año) → Porcentaje
-    QHash<qint64, std::array<qint64, 6>> m_headcountMonths; // IdPosición → by plan year
     std::vector<Money> m_gross, m_contributionsToPay, m_withholdingsToPay;
 };
 

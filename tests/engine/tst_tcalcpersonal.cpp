@@ -69,6 +69,8 @@ private Q_SLOTS:
     void salaryGrowsInYearsWithAGrowthRow();
     void yearlyStaffRows();
     void thirdPaymentCountsThePositionOnly();
+    void thirdPaymentCountsEachRowOnce();
+    void onePaymentWithYearlyRowsPaysTheMonthsOfTheYearBefore();
     void mexicanFixedAmounts();
     void mexicanYearlyRowsChargeTheirOwnYear();
 };
@@ -95,8 +97,13 @@ void TestCalcPersonal::extraPayments_data()
         << 2 << PlanFixture::each(1) << QList<Money>{s, s * 2, s * 2, s, s * 2};
     QTest::newRow("two, hired in month 4: 3/6 extra in month 7")
         << 2 << hiredIn(4) << QList<Money>{M("0"), M("1500"), s * 2, M("0"), M("1500")};
-    QTest::newRow("one: after the first it covers twelve months over six")
-        << 1 << PlanFixture::each(1) << QList<Money>{s, s * 2, s, s, s * 3};
+    // One extra payment a year used to pay the months since the previous one over six: a whole
+    // salary in month 7 for six months' work, and two salaries a year from then on.
+    QTest::newRow("one: half a salary for the first six months, then one a year")
+        << 1 << PlanFixture::each(1) << QList<Money>{s, M("1500"), s, s, M("2000")};
+    // Every year has the first year's headcounts: nobody in months 13 … 15 either.
+    QTest::newRow("one, hired in month 4: 3/12 in month 7, 9/12 in month 19")
+        << 1 << hiredIn(4) << QList<Money>{M("0"), M("1250"), s, M("0"), M("1750")};
     QTest::newRow("three: month 15 adds a twelfth of year 1, month 3 nothing")
         << 3 << PlanFixture::each(1) << QList<Money>{s, s * 2, s * 2, s * 2, s * 2};
 }
@@ -215,6 +222,46 @@ void TestCalcPersonal::thirdPaymentCountsThePositionOnly()
     Run r(f);
     // 5 × 1000 + 1 × 1200 of pay, plus 60/12 × 1000 and 12/12 × 1200 of third payment.
     QCOMPARE(r.gross(15), M("6200") + M("5000") + M("1200"));
+}
+
+// Two staff rows of one position: the third payment of each counted the headcount-months of
+// every row of the position read so far, so the first row's months were paid twice.
+void TestCalcPersonal::thirdPaymentCountsEachRowOnce()
+{
+    PlanFixture f;
+    f.setCompany({{QStringLiteral("PagasExtra"), 3}});
+    const OnePosition p = addPosition(f, M("1000"), 0.0, 0.0);
+    f.addStaff({.position = p.position, .months = PlanFixture::each(1)});
+    f.addStaff({.position = p.position, .months = PlanFixture::each(2)});
+    Run r(f);
+    // 3 × 1000 of pay, plus 12/12 and 24/12 of a salary of third payment.
+    QCOMPARE(r.gross(15), M("3000") + M("1000") + M("2000"));
+    // The year's two half-year payments and the third one: three salaries a person.
+    Money extra;
+    for (int m = 13; m <= 24; ++m)
+        extra += r.gross(m) - M("3000");
+    QCOMPARE(extra, M("9000"));
+}
+
+// Yearly staff rows with one extra payment: the months a row's people work after month 7 are
+// paid in month 19 of the next year, at that year's salary, by the row that earned them.
+void TestCalcPersonal::onePaymentWithYearlyRowsPaysTheMonthsOfTheYearBefore()
+{
+    PlanFixture f;
+    f.setCompany({{QStringLiteral("PersonalAnual"), true},
+                  {QStringLiteral("EvoluciónSueldos"), 10.0},
+                  {QStringLiteral("PagasExtra"), 1}});
+    const OnePosition p = addPosition(f, M("1000"), 0.0, 0.0);
+    f.addStaff({.position = p.position, .year = 1, .months = hiredIn(10)});
+    f.addStaff({.position = p.position, .year = 2, .months = PlanFixture::each(1)});
+    f.addStaff({.position = p.position, .year = 3, .months = Months{}});
+    Run r(f);
+    QCOMPARE(r.gross(7), Money());
+    QCOMPARE(r.gross(12), M("1000"));
+    // 1 100 of pay, 3/12 of year 2's salary for months 10 … 12 and 6/12 for months 13 … 18.
+    QCOMPARE(r.gross(19), M("1100") + M("275") + M("550"));
+    // Year 2's last six months, at year 3's salary, although nobody works in year 3.
+    QCOMPARE(r.gross(31), M("605"));
 }
 
 void TestCalcPersonal::mexicanFixedAmounts()
