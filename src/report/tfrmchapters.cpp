@@ -112,6 +112,7 @@ void TfrmChapters::InsertExecute()
         if (m_table.isEmpty() || level(m_table) > 2)
             return;
         BusyTable busy(m_table);
+        HistoryStepScope step(m_table.context(), QStringLiteral("añadir capítulo"));
         Transaction tx(m_table.context());
         const int lv = level(m_table);
         const int a = m_table.field(QStringLiteral("Capítulo")).asInt();
@@ -153,7 +154,7 @@ void TfrmChapters::DeleteExecute(bool ask)
         return;
     if (ask && !m_ctx.messages->AskYesNo(QStringLiteral("Eliminar capítulo"), QStringLiteral("¿Está seguro?"),
                                          QStringLiteral("Eliminará el capítulo seleccionado y todos sus subcapítulos. "
-                                                        "Esta acción no podrá deshacerse.")))
+                                                        "«Deshacer» los recupera.")))
         return;
     runGuarded(*m_ctx.messages, [&] {
         m_table.cancel();

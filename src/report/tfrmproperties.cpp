@@ -672,7 +672,11 @@ void TfrmProperties::accept()
     if (m_ctx.status)
         m_ctx.status->SetStatusText(QStringLiteral("Actualizando datos..."));
     bool saved = false;
-    runGuarded(*m_ctx.messages, [&] { saved = saveAll(); });
+    {
+        // Everything "Aceptar" writes is one change to undo.
+        HistoryStepScope step(m_dtm.context(), QStringLiteral("propiedades del plan"));
+        runGuarded(*m_ctx.messages, [&] { saved = saveAll(); });
+    }
     if (!saved) {
         QApplication::restoreOverrideCursor();
         if (m_ctx.status)

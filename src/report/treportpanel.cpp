@@ -139,7 +139,7 @@ TReportPanel::TReportPanel(WorkspaceContext &ctx, QList<int> tables, QString cap
 TReportPanel::~TReportPanel()
 {
     if (m_listening && context().dtm)
-        context().dtm->RemoveListeners(TListener::of<&TReportPanel::empresaChanged>(this));
+        context().dtm->RemoveListeners(TListener::of<&TReportPanel::planChanged>(this));
 }
 
 QAction *TReportPanel::makeAction(const QString &name, const QString &caption, ReportIcon icon, bool checkable)
@@ -330,7 +330,7 @@ void TReportPanel::Initialize()
 {
     TEmptyPanel::Initialize();
     if (context().dtm && !m_listening) {
-        context().dtm->AddTableListener(*context().dtm->tblEmpresa, TListener::of<&TReportPanel::empresaChanged>(this));
+        context().dtm->AddCommitListener(TListener::of<&TReportPanel::planChanged>(this));
         m_listening = true;
     }
 }
@@ -380,9 +380,11 @@ void TReportPanel::HidePanel()
     TEmptyPanel::HidePanel();
 }
 
-void TReportPanel::empresaChanged()
+void TReportPanel::planChanged()
 {
-    if (isHidden())
+    TTablesMgr *mgr = context().tables;
+    // A change that leaves the figures as they were (a chapter's text, a format) redraws nothing.
+    if (isHidden() || (mgr && mgr->Calculated() && mgr->LastRefresh() <= LastUpdate()))
         return;
     guarded([&] {
         if (ensureCalculated())

@@ -148,7 +148,9 @@ private:
     void updateActions();
     void saveChart();
     void afterFormatChange();
-    void empresaChanged();
+    // Any committed change of the plan (an edit, an undo): the panel on show draws its tables
+    // again when their figures may have changed.
+    void planChanged();
     TTableConfig *currentConfig() const;
     // Runs a command of the user: failures go to the help bar or an error box.
     void guarded(const std::function<void()> &command);

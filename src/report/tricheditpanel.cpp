@@ -87,7 +87,7 @@ TRichEditPanel::TRichEditPanel(WorkspaceContext &ctx, int chapterId)
 TRichEditPanel::~TRichEditPanel()
 {
     if (m_listening && context().dtm)
-        context().dtm->RemoveListeners(TListener::of<&TRichEditPanel::empresaChanged>(this));
+        context().dtm->RemoveListenersOf(this);
 }
 
 TRichEditPanel *TRichEditPanel::shownPanel()
@@ -123,8 +123,9 @@ void TRichEditPanel::Initialize()
     m_highlighter = new TSpellHighlighter(m_editor->document(), m_checker);
     LoadText();
     m_actions->syncToCaret();
-    if (context().dtm && context().dtm->tblEmpresa && !m_listening) {
-        context().dtm->AddTableListener(*context().dtm->tblEmpresa, TListener::of<&TRichEditPanel::empresaChanged>(this));
+    if (context().dtm && context().dtm->tblCapitulo && !m_listening) {
+        context().dtm->AddCommitListener(TListener::of<&TRichEditPanel::planChanged>(this));
+        context().dtm->AddTableListener(*context().dtm->tblCapitulo, TListener::of<&TRichEditPanel::chaptersChanged>(this));
         m_listening = true;
     }
 }
@@ -224,7 +225,9 @@ bool TRichEditPanel::SaveText()
         m_editor->document()->setModified(false);
         return true;
     }
+    m_saving = true;
     const bool saved = guarded([&] { m_control->SaveToField(cap->field(QStringLiteral("TextoRVF"))); });
+    m_saving = false;
     if (saved)
         m_editor->document()->setModified(false);
     return saved;
@@ -262,18 +265,29 @@ void TRichEditPanel::HidePanel()
     TEmptyPanel::HidePanel();
 }
 
-void TRichEditPanel::empresaChanged()
+void TRichEditPanel::planChanged()
 {
-    // The company is being posted: the tables are drawn once the post is over, and only for
-    // the chapter on show (the others draw theirs when shown).
-    if (onShow != this || m_refreshPending)
+    // Only the chapter on show draws now; the others draw theirs when shown. Figures that did
+    // not change (a chapter's text was saved) are not drawn again.
+    TTablesMgr *mgr = context().tables;
+    if (onShow == this && mgr && !mgr->Calculated())
+        refreshLinkedItems();
+}
+
+void TRichEditPanel::chaptersChanged(const TNotifySender &sender)
+{
+    // The panel's own save is what the plan holds already; text being typed is not replaced.
+    if (m_saving || isModified() || !sender.updated.contains(m_chapterId))
         return;
-    m_refreshPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_refreshPending = false;
-        if (onShow == this)
-            refreshLinkedItems();
-    });
+    const PlanTable &cap = *context().dtm->tblCapitulo;
+    const PlanRow *row = cap.rowByKey(m_chapterId);
+    if (!row)
+        return;
+    m_control->LoadFromBytes(row->values.value(cap.def().fieldIndex(QStringLiteral("TextoRVF"))).toByteArray());
+    m_editor->document()->setModified(false);
+    showLoadMessage();
+    if (onShow == this)
+        refreshLinkedItems();
 }
 
 void TRichEditPanel::refreshLinkedItems()

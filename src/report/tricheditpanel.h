@@ -88,7 +88,12 @@ public:
 
 private:
     void buildToolBars();
-    void empresaChanged();
+    // Any committed change of the plan: the chapter on show draws its linked tables and charts
+    // again when their figures may have changed.
+    void planChanged();
+    // A committed change of the chapters: an undo or redo of this chapter's stored text shows
+    // in the editor.
+    void chaptersChanged(const TNotifySender &sender);
     void showLoadMessage();
     // Runs a command of the user: a refusal goes to the help bar, any other error to a box.
     bool guarded(const std::function<void()> &command);
@@ -103,7 +108,8 @@ private:
     QLabel *m_message;
     QHash<QString, QAction *> m_own;
     bool m_listening = false;
-    bool m_refreshPending = false;
+    // True while the panel writes its own text into the plan.
+    bool m_saving = false;
 };
 
 } // namespace veltaro

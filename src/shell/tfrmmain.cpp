@@ -16,6 +16,7 @@
 #include "tnewplan.h"
 #include "tfrmstartup.h"
 #include "tqvoapp.h"
+#include "planundo.h"
 #include "ttablesmgr.h"
 #include "utils.h"
 #include "windowhelpers.h"
@@ -190,6 +191,7 @@ void TfrmMain::attach(Tdtm *dtm, TfrmFile *file)
         if (m_dtm->Modified() && m_lastStatus == SavedStatus)
             SetStatusText(QStringLiteral("Plan modificado"));
     });
+    connect(dtm, &Tdtm::historyChanged, this, &TfrmMain::updateUndoActions);
     updateActions();
 }
 
@@ -235,6 +237,17 @@ void TfrmMain::createActions()
     makeAction(QStringLiteral("actHelp"), QStringLiteral("A&yuda"), QStringLiteral("Ayuda en línea"), QKeySequence(Qt::Key_F1))
         ->setIcon(st->standardIcon(QStyle::SP_DialogHelpButton));
     makeAction(QStringLiteral("actOptions"), QStringLiteral("&Opciones"), QStringLiteral("Opciones del programa"));
+    // Ctrl+Z and Ctrl+Y stay with a focused editor that takes them (a cell being typed into, a
+    // chapter's text): it keeps its own undo.
+    makeAction(QStringLiteral("actUndo"), QStringLiteral("&Deshacer"), QStringLiteral("Deshace el último cambio del plan"),
+               QKeySequence(Qt::CTRL | Qt::Key_Z))
+        ->setIcon(st->standardIcon(QStyle::SP_ArrowBack));
+    makeAction(QStringLiteral("actRedo"), QStringLiteral("&Rehacer"), QStringLiteral("Vuelve a hacer el último cambio deshecho"))
+        ->setIcon(st->standardIcon(QStyle::SP_ArrowForward));
+    action(QStringLiteral("actRedo"))->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    for (const char *n : {"actUndo", "actRedo"})
+        action(QString::fromLatin1(n))->setIconText(QString::fromLatin1(n) == QLatin1String("actUndo") ? QStringLiteral("Deshacer")
+                                                                                                   : QStringLiteral("Rehacer"));
     makeAction(QStringLiteral("actCut"), QStringLiteral("Cor&tar"), QString(), QKeySequence(Qt::CTRL | Qt::Key_X));
     makeAction(QStringLiteral("actCopy"), QStringLiteral("&Copiar"), QString(), QKeySequence(Qt::CTRL | Qt::Key_C));
     makeAction(QStringLiteral("actPaste"), QStringLiteral("&Pegar"), QString(), QKeySequence(Qt::CTRL | Qt::Key_V));
@@ -261,6 +274,8 @@ void TfrmMain::createActions()
     connect(action(QStringLiteral("actOptions")), &QAction::triggered, this, &TfrmMain::actOptionsExecute);
     connect(action(QStringLiteral("actProperties")), &QAction::triggered, this, &TfrmMain::actPropertiesExecute);
     connect(action(QStringLiteral("actExit")), &QAction::triggered, this, &QWidget::close);
+    connect(action(QStringLiteral("actUndo")), &QAction::triggered, this, &TfrmMain::actUndoExecute);
+    connect(action(QStringLiteral("actRedo")), &QAction::triggered, this, &TfrmMain::actRedoExecute);
     connect(action(QStringLiteral("actCut")), &QAction::triggered, this, [this] { editClipboard("cut"); });
     connect(action(QStringLiteral("actCopy")), &QAction::triggered, this, [this] { editClipboard("copy"); });
     connect(action(QStringLiteral("actPaste")), &QAction::triggered, this, [this] { editClipboard("paste"); });
@@ -298,6 +313,9 @@ void TfrmMain::createMenus()
     file->addAction(action(QStringLiteral("actExit")));
 
     QMenu *edit = bar->addMenu(QStringLiteral("&Edición"));
+    edit->addAction(action(QStringLiteral("actUndo")));
+    edit->addAction(action(QStringLiteral("actRedo")));
+    edit->addSeparator();
     edit->addAction(action(QStringLiteral("actCut")));
     edit->addAction(action(QStringLiteral("actCopy")));
     edit->addAction(action(QStringLiteral("actPaste")));
@@ -330,6 +348,8 @@ void TfrmMain::createToolBars()
     m_mainBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_mainBar->addAction(action(QStringLiteral("actOpen")));
     m_mainBar->addAction(action(QStringLiteral("actSave")));
+    m_mainBar->addAction(action(QStringLiteral("actUndo")));
+    m_mainBar->addAction(action(QStringLiteral("actRedo")));
     m_mainBar->addAction(action(QStringLiteral("actPreview")));
     m_mainBar->addAction(action(QStringLiteral("actPrint")));
     m_mainBar->addSeparator();
@@ -491,6 +511,61 @@ void TfrmMain::updateActions()
         action(QString::fromLatin1(n))->setEnabled(open);
     m_treeView->setEnabled(open);
     m_recentMenu->setEnabled(true);
+    updateUndoActions();
+}
+
+void TfrmMain::updateUndoActions()
+{
+    PlanUndo *undo = planOpen() && m_dtm ? &m_dtm->undoRedo() : nullptr;
+    const struct { const char *action; const char *verb; bool can; QString name; } items[] = {
+        {"actUndo", "&Deshacer", undo && undo->canUndo(), undo ? undo->undoName() : QString()},
+        {"actRedo", "&Rehacer", undo && undo->canRedo(), undo ? undo->redoName() : QString()},
+    };
+    for (const auto &i : items) {
+        QAction *a = action(QString::fromLatin1(i.action));
+        const QString text = QString::fromUtf8(i.verb) + (i.can ? QLatin1Char(' ') + i.name : QString());
+        a->setEnabled(i.can);
+        a->setText(text);
+        a->setToolTip(QString(text).remove(QLatin1Char('&')));
+    }
+}
+
+void TfrmMain::actUndoExecute()
+{
+    undoOrRedo(true);
+}
+
+void TfrmMain::actRedoExecute()
+{
+    undoOrRedo(false);
+}
+
+void TfrmMain::undoOrRedo(bool backwards)
+{
+    if (!planOpen())
+        return;
+    // What is being typed is part of the plan before a step is taken back or done again.
+    bool settled = false;
+    runGuarded(*m_ctx.messages, [&] { settled = settlePendingEdits(*m_dtm); });
+    if (!settled || (m_currentPanel && !m_currentPanel->CanLeave()))
+        return;
+    m_tree->SaveChapterTexts();
+    PlanUndo &undo = m_dtm->undoRedo();
+    if (backwards ? !undo.canUndo() : !undo.canRedo())
+        return;
+    setBusy(true);
+    try {
+        backwards ? undo.undo() : undo.redo();
+    } catch (const Refusal &e) {
+        setBusy(false);
+        // The history is gone with it: a box, not only the help bar.
+        m_ctx.messages->WarnBox(backwards ? QStringLiteral("No se puede deshacer") : QStringLiteral("No se puede rehacer"), e.message());
+        return;
+    } catch (...) {
+        setBusy(false);
+        throw;
+    }
+    setBusy(false);
 }
 
 void TfrmMain::rebuildRecentMenu()

@@ -85,6 +85,9 @@ public:
     void actNewExecute();
     void actOpenExecute();
     bool actSaveExecute();
+    // "Deshacer" and "Rehacer" of the plan's last change (or last change undone).
+    void actUndoExecute();
+    void actRedoExecute();
     bool actSaveAsExecute();
     void actCloseExecute();
     void actHelpExecute();
@@ -178,6 +181,8 @@ private:
     QAction *makeAction(const QString &name, const QString &caption, const QString &hint,
                         const QKeySequence &shortcut = {});
     void updateActions();
+    void updateUndoActions();
+    void undoOrRedo(bool backwards);
     void rebuildRecentMenu();
     void onTreeCurrentChanged(QTreeWidgetItem *current, QTreeWidgetItem *previous);
     void showSelectedNode();

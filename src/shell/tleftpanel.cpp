@@ -7,7 +7,6 @@
 #include "tplanningpanel.h"
 #include "tricheditpanel.h"
 
-#include <QTimer>
 #include <QTreeWidget>
 
 namespace veltaro {
@@ -163,13 +162,13 @@ void TLeftPanel::BuildTree()
     dtm.AddFieldListener(dtm.tblEmpresa->field(QStringLiteral("Mes")), TListener::of<&TLeftPanel::RefreshYearCaptions>(this));
     dtm.AddFieldListener(dtm.tblEmpresa->field(QStringLiteral("Año")), TListener::of<&TLeftPanel::RefreshYearCaptions>(this));
     dtm.AddFieldListener(dtm.tblCapitulo->field(QStringLiteral("Título")), TListener::of<&TLeftPanel::RenameChapterNode>(this));
-    // Chapters come and go with the products, segments and channels they describe: the outline
-    // is compared once the change is over and rebuilt when it differs.
+    dtm.AddTableListener(*dtm.tblCapitulo, TListener::of<&TLeftPanel::CheckChapterOutline>(this));
+    // A new reading of the chapters outside any change (a committed change is told above).
     m_chapterWatch = std::make_unique<QObject>();
-    PlanTable *chapters = dtm.tblCapitulo;
-    for (auto signal : {&PlanTable::rowInserted, &PlanTable::rowRemoved, &PlanTable::rowChanged})
-        QObject::connect(chapters, signal, m_chapterWatch.get(), [this] { scheduleChapterCheck(); });
-    QObject::connect(chapters, &PlanTable::rowsReset, m_chapterWatch.get(), [this] { scheduleChapterCheck(); });
+    QObject::connect(dtm.tblCapitulo, &PlanTable::rowsReset, m_chapterWatch.get(), [this] {
+        if (!m_ctx.dtm->context().inTransaction())
+            CheckChapterOutline();
+    });
     if (m_ctx.cc)
         m_ctx.cc->ListenToPlan();
     m_built = true;
@@ -184,6 +183,7 @@ void TLeftPanel::ClearTree()
         dtm.RemoveListeners(TListener::of<&TLeftPanel::RebuildYearNodes>(this));
         dtm.RemoveListeners(TListener::of<&TLeftPanel::RefreshYearCaptions>(this));
         dtm.RemoveListeners(TListener::of<&TLeftPanel::RenameChapterNode>(this));
+        dtm.RemoveListeners(TListener::of<&TLeftPanel::CheckChapterOutline>(this));
         m_chapterWatch.reset();
         m_built = false;
     }
@@ -294,18 +294,12 @@ QList<QPair<int, int>> TLeftPanel::chapterOutline() const
     return outline;
 }
 
-void TLeftPanel::scheduleChapterCheck()
+void TLeftPanel::CheckChapterOutline()
 {
-    if (m_chapterCheckPending || !m_chapterWatch)
-        return;
-    m_chapterCheckPending = true;
-    QTimer::singleShot(0, m_chapterWatch.get(), [this] {
-        m_chapterCheckPending = false;
-        const PlanTable &t = *m_ctx.dtm->tblCapitulo;
-        // A chapter being inserted is not part of the outline until it is posted.
-        if (m_built && !t.isEditing() && chapterOutline() != m_chapterOutline)
-            RebuildChapterNodes();
-    });
+    const PlanTable &t = *m_ctx.dtm->tblCapitulo;
+    // A chapter being inserted is not part of the outline until it is posted.
+    if (m_built && !t.isEditing() && chapterOutline() != m_chapterOutline)
+        RebuildChapterNodes();
 }
 
 int TLeftPanel::readChapters(int position, QTreeWidgetItem *parent)

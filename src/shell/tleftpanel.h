@@ -51,6 +51,10 @@ public:
     void RebuildYearNodes();
     void RefreshYearCaptions();
     void RenameChapterNode(const TNotifySender &sender);
+    // Chapters come and go with the products, segments and channels they describe, and with
+    // undo and redo: once a change is committed the outline is compared and, when it differs,
+    // the chapter nodes are built again.
+    void CheckChapterOutline();
 
     // The record of a tree item; null for an item without one.
     static TNodeInfo *recordOf(QTreeWidgetItem *item);
@@ -72,7 +76,6 @@ private:
     std::unique_ptr<TNodeInfo> record(NodeKind kind);
     // The chapters in tree order, as (IdCapítulo, level) pairs.
     QList<QPair<int, int>> chapterOutline() const;
-    void scheduleChapterCheck();
 
     QTreeWidget *m_tree;
     WorkspaceContext &m_ctx;
@@ -84,10 +87,9 @@ private:
     QTreeWidgetItem *m_cash = nullptr;
     TNodeInfo *m_default = nullptr;
     bool m_built = false;
-    // Receives the chapter table's row signals while the tree is built.
+    // Receives the chapter table's new readings while the tree is built.
     std::unique_ptr<QObject> m_chapterWatch;
     QList<QPair<int, int>> m_chapterOutline;
-    bool m_chapterCheckPending = false;
 };
 
 } // namespace veltaro

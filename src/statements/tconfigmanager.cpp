@@ -10,7 +10,7 @@ void TConfigManager::MarkChanged()
 {
     m_dirty = true;
     m_changed = true;
-    m_dtm.SetModified(true);
+    m_dtm.MarkUnrecordedChange();
 }
 
 void TConfigManager::ApplyIfDirty()

@@ -63,6 +63,7 @@ void storeViabilitySettings(Tdtm &dtm, const ViabilitySettings &settings)
         throw Error(problem);
     PlanTable &empresa = *dtm.tblEmpresa;
     empresa.checkBrowseMode();
+    HistoryStepScope step(dtm.context(), QStringLiteral("escenarios del análisis de viabilidad"));
     empresa.first();
     empresa.edit();
     try {

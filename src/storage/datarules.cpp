@@ -1,5 +1,7 @@
 #include "datarules.h"
 
+#include "changenotices.h"
+
 #include "loanpayment.h"
 #include "planperiod.h"
 #include "tdtm.h"
@@ -87,16 +89,15 @@ void DataRules::attachCommonSteps()
             t->onPostError = [this](PlanTable &, const Error &e) { refuse(e.message()); };
         }
     }
-    // Field listeners are told before the row is written, so that a listener may still refuse it.
+    // Field rules run before the row is written, so that a rule may still refuse it.
     for (PlanTable *t : {d.tblEmpresa, d.tblCapitulo})
-        t->beforePost.add([this](PlanTable &table) { m_dtm.FireFieldListeners(table); });
+        t->beforePost.add([this](PlanTable &table) { m_dtm.notices().FireFieldRules(table); });
 }
 
 void DataRules::commonAfterPost(PlanTable &table)
 {
     m_dtm.DataChanged(table);
     table.refreshRecord();
-    m_dtm.FireTableListeners(table);
     m_dtm.messages().ClearMessage();
 }
 
@@ -590,7 +591,6 @@ QList<qint64> DataRules::createSalesOf(const PlanRow &price)
         evolution << addMissingEvolutionRows(*m_dtm.tblEvolucionVenta, id, QStringLiteral("IdVenta"));
     m_dtm.tblEvolucionVenta->refreshRows(evolution);
     m_dtm.DataChanged(venta);
-    m_dtm.FireTableListeners(venta);
     return added;
 }
 

@@ -18,6 +18,11 @@ bool TMultiEvent::Remove(const TListener &listener)
     return true;
 }
 
+bool TMultiEvent::Contains(const TListener &listener) const
+{
+    return std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end();
+}
+
 int TMultiEvent::RemoveOwner(const void *owner)
 {
     return int(std::erase_if(m_listeners, [owner](const TListener &l) { return l.owner() == owner; }));

@@ -11,25 +11,37 @@ namespace veltaro {
 class Field;
 class PlanTable;
 
-// What a listener is told: the table object that was posted (table listeners), or the field
-// object whose value changed (field listeners; then table is the field's table); the key of the
-// row posted, and for a field its new value. A listener told after the commit reads key and
-// value from here: the table's current row may have moved on since.
+// What a listener is told after a commit. A table listener: the table object whose rows changed
+// and the keys of the rows the commit inserted, updated and deleted (key is the row's when only
+// one row changed, else 0). A field listener: the field object whose value changed (table is
+// its table), the key of the row and the field's new value. A listener reads what it needs from
+// here: the table's current row may have moved on since.
 struct TNotifySender
 {
     PlanTable *table = nullptr;
     Field *field = nullptr;
     qint64 key = 0;
     QVariant value;
+    QList<qint64> inserted;
+    QList<qint64> updated;
+    QList<qint64> deleted;
 };
 
 // A listener: a callback and the owner it is called with. Two listeners are equal when both
 // the callback and the owner are the same, which is what removing a listener relies on.
 //
 // Make one from a member function of the owner; the function takes the sender or nothing.
-// A view listens to a table or a field and is told after the change is committed:
+// A view listens to a table or a field and is told after the change is committed, whatever
+// made it (a post, a delete, a cascade of the data rules, an undo or a redo):
 //
 //     dtm.AddTableListener(*dtm.tblGasto, TListener::of<&TMyPanel::expensesChanged>(this));
+//     ...
+//     void TMyPanel::expensesChanged(const TNotifySender &s)
+//     {
+//         for (qint64 key : s.deleted) dropLine(key);
+//         for (qint64 key : s.inserted + s.updated) showLine(key);
+//     }
+//
 //     dtm.AddFieldListener(dtm.tblEmpresa->field(QStringLiteral("AñosPlan")),
 //                          TListener::of<&TLeftPanel::yearsChanged>(this));
 //     ...
@@ -85,6 +97,8 @@ public:
     int RemoveOwner(const void *owner);
     // Calls every listener with the sender, in the order they were added.
     void Fire(const TNotifySender &sender) const;
+    bool Contains(const TListener &listener) const;
+    const std::vector<TListener> &Listeners() const { return m_listeners; }
     int Count() const { return int(m_listeners.size()); }
     bool IsEmpty() const { return m_listeners.empty(); }
 

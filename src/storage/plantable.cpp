@@ -1,6 +1,7 @@
 #include "plantable.h"
 
 #include "sqlitedb.h"
+#include "stepnames.h"
 #include "tablecontext.h"
 #include "utils.h"
 
@@ -628,7 +629,10 @@ void PlanTable::refreshRows(const QList<qint64> &rowids)
     setCurrentRow(row, pos);
     if (m_state == DataSetState::Insert)
         m_insertPos = std::min(m_insertPos, recordCount());
-    emitReset();
+    // The rows changed are told by the notice of the change that wrote them; only a current row
+    // that went is news now.
+    if (currentKey() != key)
+        emitCurrent();
 }
 
 int PlanTable::recordCount() const
@@ -840,7 +844,7 @@ void PlanTable::setBufferValue(int index, const QVariant &value)
     m_buffer[index] = value;
     m_modified = true;
     if (!controlsDisabled())
-        Q_EMIT rowChanged(viewRowOfCurrent());
+        Q_EMIT bufferChanged(viewRowOfCurrent());
     else
         m_dirtyWhileDisabled = true;
 }
@@ -1152,7 +1156,7 @@ void PlanTable::beginInsert(bool atEnd)
     m_insertPos = atEnd ? recordCount() : std::min(std::max(0, m_cur), recordCount());
     m_state = DataSetState::Insert;
     if (!controlsDisabled())
-        Q_EMIT rowInserted(m_insertPos);
+        Q_EMIT pendingRowShown(m_insertPos);
     else
         m_dirtyWhileDisabled = true;
     m_modified = false;
@@ -1178,9 +1182,9 @@ void PlanTable::cancel()
     enterBrowse();
     if (!controlsDisabled()) {
         if (wasInsert)
-            Q_EMIT rowRemoved(insertPos);
+            Q_EMIT pendingRowDropped(insertPos);
         else if (m_cur >= 0)
-            Q_EMIT rowChanged(m_cur);
+            Q_EMIT bufferChanged(m_cur);
     } else {
         m_dirtyWhileDisabled = true;
     }
@@ -1256,11 +1260,34 @@ void PlanTable::writeUpdate(const PlanRow &row)
     s.run();
 }
 
+// The field the user changed, for the name of the change: the first visible one that differs
+// from the stored row, else the first hidden one.
+const Field *PlanTable::firstChangedField() const
+{
+    const Field *hiddenChange = nullptr;
+    for (int i = 0; i < m_def.fields.size() && i < m_buffer.size() && i < m_oldValues.size(); ++i) {
+        const QVariant &now = m_buffer.at(i);
+        const QVariant &before = m_oldValues.at(i);
+        if (now.isNull() == before.isNull() && (now.isNull() || now == before))
+            continue;
+        if (!m_fields.at(size_t(i))->isHidden())
+            return m_fields.at(size_t(i)).get();
+        if (!hiddenChange)
+            hiddenChange = m_fields.at(size_t(i)).get();
+    }
+    return hiddenChange;
+}
+
 void PlanTable::post()
 {
     if (!isEditing())
         return;
     Transaction tx(m_context);
+    if (m_context.wantsStepName()) {
+        const bool adding = m_state == DataSetState::Insert;
+        m_context.nameStep(stepName(*this, adding ? StepKind::Insert : StepKind::Update, m_buffer,
+                                    adding ? nullptr : firstChangedField()));
+    }
     beforePost.fire(*this);
     if (!isEditing()) {
         // A handler cancelled the edit itself.
@@ -1306,17 +1333,11 @@ void PlanTable::post()
     rebuildView();
     setCurrentRow(placed, 0);
     if (!controlsDisabled()) {
-        const int newRow = m_cur;
-        if (inserting || newRow != oldViewRow) {
-            if (inserting)
-                Q_EMIT rowRemoved(oldViewRow);
-            else
-                Q_EMIT rowRemoved(oldViewRow);
-            if (newRow >= 0 && (m_viewIsAll || inRange(*placed)))
-                Q_EMIT rowInserted(newRow);
-        } else {
-            Q_EMIT rowChanged(newRow);
-        }
+        // The stored row reaches views with the notice of the commit; here the edit ends.
+        if (inserting)
+            Q_EMIT pendingRowDropped(oldViewRow);
+        else if (m_cur >= 0)
+            Q_EMIT bufferChanged(m_cur);
         Q_EMIT stateChanged();
         Q_EMIT currentChanged();
     } else {
@@ -1337,6 +1358,8 @@ void PlanTable::remove()
     if (!isOpen() || recordCount() == 0)
         return;
     Transaction tx(m_context);
+    if (m_context.wantsStepName() && currentRow())
+        m_context.nameStep(stepName(*this, StepKind::Delete, currentRow()->values));
     beforeDelete.fire(*this);
     const PlanRow *cur = currentRow();
     if (!cur) {
@@ -1352,12 +1375,8 @@ void PlanTable::remove()
         m_context.recordRemoved(this, std::move(removed));
     rebuildView();
     setCurrent(pos);
-    if (!controlsDisabled()) {
-        Q_EMIT rowRemoved(pos);
-        Q_EMIT currentChanged();
-    } else {
-        m_dirtyWhileDisabled = true;
-    }
+    // The row leaves views with the notice of the commit.
+    emitCurrent();
     afterDelete.fire(*this);
     tx.commit();
 }

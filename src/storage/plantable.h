@@ -108,6 +108,10 @@ public:
     // Display of the value as money ("%m") instead of the display format.
     bool showAsMoney() const { return m_showAsMoney; }
     void setShowAsMoney(bool on) { m_showAsMoney = on; }
+    // The title a grid gives the field where it differs from the label ("Productos y
+    // servicios"); it names the user's changes in the Edit menu.
+    QString shownCaption() const { return m_shownCaption; }
+    void setShownCaption(const QString &caption) { m_shownCaption = caption; }
     // Overrides how the value is shown (years of evolution grids).
     void setDisplayTextFunction(std::function<QString(const QVariant &)> fn) { m_displayFn = std::move(fn); }
 
@@ -160,6 +164,7 @@ private:
     QString m_displayFormat;
     QString m_editFormat;
     bool m_showAsMoney = false;
+    QString m_shownCaption;
     std::function<QString(const QVariant &)> m_displayFn;
     QString m_keyField;
     QString m_lookupTable;
@@ -299,11 +304,20 @@ public:
     void undoReset(std::vector<std::unique_ptr<PlanRow>> oldRows);
     void restoreAfterRollback(DataSetState state, QVariantList buffer, int insertPos, qint64 currentKey);
 
+    // The table object's own signals tell views what is not a committed change of the plan: its
+    // current row, its state and edit buffer, the row being inserted, a new reading of its rows.
+    // Rows that a commit inserted, updated or deleted reach views through the change notices
+    // (ChangeNotices), whatever made the change.
 Q_SIGNALS:
+    // The rows shown were read or filtered anew (opening, a range, a re-reading, a rollback, the
+    // end of a suspension of screen updates): views take them all again.
     void rowsReset();
-    void rowInserted(int viewRow);
-    void rowRemoved(int viewRow);
-    void rowChanged(int viewRow);
+    // The row being inserted appears at, or leaves, that view row.
+    void pendingRowShown(int viewRow);
+    void pendingRowDropped(int viewRow);
+    // The edit buffer of the current row changed, or the edit ended and the row shows what is
+    // stored.
+    void bufferChanged(int viewRow);
     void currentChanged();
     void stateChanged();
 
@@ -311,6 +325,7 @@ private:
     friend class Field;
 
     void beginInsert(bool atEnd);
+    const Field *firstChangedField() const;
     QString selectSql() const;
     std::unique_ptr<PlanRow> readRow(class Statement &s) const;
     QVariantList currentValues() const;

@@ -248,6 +248,7 @@ void Database::close()
     for (sqlite3_stmt *s : std::as_const(m_cache))
         sqlite3_finalize(s);
     m_cache.clear();
+    m_columns.clear();
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_path.clear();
@@ -313,6 +314,14 @@ QStringList Database::columnNames(const QString &table)
     while (s.step())
         names << s.text(0);
     return names;
+}
+
+const QStringList &Database::cachedColumnNames(const QString &table)
+{
+    auto it = m_columns.find(table);
+    if (it == m_columns.end())
+        it = m_columns.insert(table, columnNames(table));
+    return *it;
 }
 
 void Database::raise(const QString &what, int code) const

@@ -83,6 +83,9 @@ public:
     int changes() const;
     bool tableExists(const QString &table);
     QStringList columnNames(const QString &table);
+    // The same, read once per table for the life of the connection (the plan's schema only
+    // changes while it is being opened).
+    const QStringList &cachedColumnNames(const QString &table);
 
     sqlite3 *handle() const { return m_db; }
 
@@ -96,6 +99,7 @@ private:
     sqlite3 *m_db = nullptr;
     QString m_path;
     QHash<QString, sqlite3_stmt *> m_cache;
+    QHash<QString, QStringList> m_columns;
 };
 
 // A SQLite savepoint that rolls back unless committed. Savepoints nest, so a post and every

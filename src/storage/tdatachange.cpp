@@ -213,7 +213,6 @@ void TDataChange::CreateMissingSales()
                 evolution << m_dtm.rules().addMissingEvolutionRows(*m_dtm.tblEvolucionVenta, id, QStringLiteral("IdVenta"));
             bringIn(*m_dtm.tblEvolucionVenta, evolution);
             m_dtm.DataChanged(venta);
-            m_dtm.FireTableListeners(venta);
         }
         if (!venta.isEditing())
             venta.first();

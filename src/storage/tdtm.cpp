@@ -1,7 +1,9 @@
 #include "tdtm.h"
 
+#include "changenotices.h"
 #include "datarules.h"
 #include "planperiod.h"
+#include "planundo.h"
 #include "tdatachange.h"
 #include "tfontmanager.h"
 #include "utils.h"
@@ -11,6 +13,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+
+#include <optional>
 
 namespace veltaro {
 
@@ -61,12 +65,18 @@ Tdtm::Tdtm(Country country, TUserMessages &messages, QObject *parent)
         tblInversion->field(QStringLiteral("Amortización")).setLabel(QStringLiteral("Depreciación"));
         tblPosicion->field(QStringLiteral("IRPF")).setLabel(QStringLiteral("ISR sobre salarios"));
     }
+    m_notices = std::make_unique<ChangeNotices>(m_context, m_messages);
+    m_context.setNotices(m_notices.get());
+    m_context.onCommitted = [this](const ChangeSummary &summary) { m_notices->noteCommitted(summary); };
+    m_context.onHistoryChanged = [this] { Q_EMIT historyChanged(); };
     m_rules = std::make_unique<DataRules>(*this);
+    m_undo = std::make_unique<PlanUndo>(*this);
 }
 
 Tdtm::~Tdtm()
 {
     Disconnect();
+    m_context.setNotices(nullptr);
 }
 
 QString Tdtm::acceptedFileVersion() const
@@ -76,9 +86,16 @@ QString Tdtm::acceptedFileVersion() const
 
 void Tdtm::execSql(const QString &sql, const QVariantList &params)
 {
+    // While a plan is open its changes are recorded per transaction: one of its own makes a
+    // statement run outside any a change that undo knows of.
+    std::optional<Transaction> tx;
+    if (m_connected)
+        tx.emplace(m_context);
     Statement s = database().prepare(sql);
     s.bindAll(params);
     s.run();
+    if (tx)
+        tx->commit();
 }
 
 Statement Tdtm::query(const QString &sql, const QVariantList &params)
@@ -90,6 +107,8 @@ Statement Tdtm::query(const QString &sql, const QVariantList &params)
 
 void Tdtm::SetModified(bool modified)
 {
+    if (!modified)
+        m_context.history().markSaved();
     if (m_modified == modified)
         return;
     m_modified = modified;
@@ -150,8 +169,66 @@ QString Tdtm::PriceDimensionCaption() const
     return {};
 }
 
+void Tdtm::AddTableListener(PlanTable &table, const TListener &listener)
+{
+    m_notices->AddTableListener(table, listener);
+}
+
+void Tdtm::AddFieldListener(Field &field, const TListener &listener)
+{
+    m_notices->AddFieldListener(field, listener);
+}
+
+void Tdtm::AddCommitListener(const TListener &listener)
+{
+    m_notices->AddCommitListener(listener);
+}
+
+void Tdtm::AddFieldRule(Field &field, const TListener &rule)
+{
+    m_notices->AddFieldRule(field, rule);
+}
+
+void Tdtm::RemoveListeners(const TListener &listener)
+{
+    m_notices->RemoveListeners(listener);
+}
+
+void Tdtm::RemoveListenersOf(const void *owner)
+{
+    m_notices->RemoveListenersOf(owner);
+}
+
+int Tdtm::listenerCount(const PlanTable &table) const
+{
+    return m_notices->listenerCount(table);
+}
+
+int Tdtm::listenerCount(const Field &field) const
+{
+    return m_notices->listenerCount(field);
+}
+
+int Tdtm::ruleCount(const Field &field) const
+{
+    return m_notices->ruleCount(field);
+}
+
+void Tdtm::ClearHistory()
+{
+    m_context.history().clear();
+    Q_EMIT historyChanged();
+}
+
+void Tdtm::MarkUnrecordedChange()
+{
+    m_context.history().forgetSaved();
+    SetModified(true);
+}
+
 void Tdtm::DeleteWhere(PlanTable &table, const QString &condition, const QVariantList &params)
 {
+    Transaction tx(m_context);
     QList<qint64> rowids;
     {
         Statement s = database().cached(QStringLiteral("SELECT rowid FROM %1 WHERE %2").arg(q(table.name()), condition));
@@ -159,8 +236,10 @@ void Tdtm::DeleteWhere(PlanTable &table, const QString &condition, const QVarian
         while (s.step())
             rowids << s.int64(0);
     }
-    if (rowids.isEmpty())
+    if (rowids.isEmpty()) {
+        tx.commit();
         return;
+    }
     Statement del = database().cached(QStringLiteral("DELETE FROM %1 WHERE %2").arg(q(table.name()), condition));
     del.bindAll(params);
     del.run();
@@ -169,6 +248,7 @@ void Tdtm::DeleteWhere(PlanTable &table, const QString &condition, const QVarian
         table.refresh();
     else
         table.refreshRows(rowids);
+    tx.commit();
 }
 
 void Tdtm::DeleteSalesOfPrice()
@@ -242,6 +322,11 @@ bool Tdtm::LoadPictureFromBlob(const Field &blob, const QString &extension, IPic
 void Tdtm::DataChanged(PlanTable &table)
 {
     m_context.afterCommit(&m_modified, [this] { SetModified(true); });
+    ResultsChanged(table);
+}
+
+void Tdtm::ResultsChanged(PlanTable &table)
+{
     // Formatting, chapters and the version do not enter any calculation.
     if (&table == tblChartType || &table == tblTableType || &table == tblCapitulo || &table == tblVersion
         || &table == tblFont)
@@ -270,112 +355,6 @@ bool Tdtm::NoPendingEdits() const
     return true;
 }
 
-void Tdtm::AddTableListener(PlanTable &table, const TListener &listener)
-{
-    m_tableListeners[&table].Add(listener);
-}
-
-void Tdtm::AddFieldListener(Field &field, const TListener &listener)
-{
-    m_fieldListeners[&field].Add(listener);
-    if (!field.table()->hasBeforePostHandler())
-        m_messages.ErrorBox(QStringLiteral("La tabla %1 no tiene el evento BeforePost.").arg(field.table()->tableObjectName()),
-                            QString());
-}
-
-void Tdtm::AddFieldRule(Field &field, const TListener &rule)
-{
-    m_fieldRules[&field].Add(rule);
-    if (!field.table()->hasBeforePostHandler())
-        m_messages.ErrorBox(QStringLiteral("La tabla %1 no tiene el evento BeforePost.").arg(field.table()->tableObjectName()),
-                            QString());
-}
-
-void Tdtm::RemoveListeners(const TListener &listener)
-{
-    for (TMultiEvent &e : m_tableListeners)
-        e.Remove(listener);
-    for (TMultiEvent &e : m_fieldListeners)
-        e.Remove(listener);
-    for (TMultiEvent &e : m_fieldRules)
-        e.Remove(listener);
-}
-
-void Tdtm::RemoveListenersOf(const void *owner)
-{
-    for (TMultiEvent &e : m_tableListeners)
-        e.RemoveOwner(owner);
-    for (TMultiEvent &e : m_fieldListeners)
-        e.RemoveOwner(owner);
-    for (TMultiEvent &e : m_fieldRules)
-        e.RemoveOwner(owner);
-}
-
-int Tdtm::listenerCount(const PlanTable &table) const
-{
-    return m_tableListeners.value(&table).Count();
-}
-
-int Tdtm::listenerCount(const Field &field) const
-{
-    return m_fieldListeners.value(&field).Count();
-}
-
-int Tdtm::ruleCount(const Field &field) const
-{
-    return m_fieldRules.value(&field).Count();
-}
-
-void Tdtm::FireTableListeners(PlanTable &table)
-{
-    const auto it = m_tableListeners.constFind(&table);
-    if (it == m_tableListeners.constEnd() || it->IsEmpty())
-        return;
-    const TNotifySender sender{&table, nullptr, table.currentKey(), {}};
-    m_context.afterCommit(nullptr, [this, sender] {
-        // Looked up again: a listener removed since the change is not told.
-        const auto now = m_tableListeners.constFind(sender.table);
-        if (now != m_tableListeners.constEnd())
-            now->Fire(sender);
-    });
-}
-
-void Tdtm::FireFieldListeners(PlanTable &table)
-{
-    if (m_fieldListeners.isEmpty() && m_fieldRules.isEmpty())
-        return;
-    for (const auto &f : table.fields()) {
-        if (!f->isStored())
-            continue;
-        const auto rules = m_fieldRules.constFind(f.get());
-        const auto listeners = m_fieldListeners.constFind(f.get());
-        const bool hasRules = rules != m_fieldRules.constEnd() && !rules->IsEmpty();
-        const bool hasListeners = listeners != m_fieldListeners.constEnd() && !listeners->IsEmpty();
-        if (!hasRules && !hasListeners)
-            continue;
-        const QVariant now = f->value();
-        const QVariant before = f->oldValue();
-        if (now.isNull() == before.isNull() && (now.isNull() || now == before))
-            continue;
-        // A row being inserted has no key before it is written: its notice carries key 0 (the
-        // current row's key would be another row's).
-        const qint64 key = table.state() == DataSetState::Insert ? 0 : table.currentKey();
-        const TNotifySender sender{&table, f.get(), key, now};
-        if (hasRules) {
-            // A copy: a rule may add listeners elsewhere while it runs.
-            const TMultiEvent event = rules.value();
-            event.Fire(sender);
-        }
-        if (hasListeners) {
-            m_context.afterCommit(nullptr, [this, sender] {
-                const auto current = m_fieldListeners.constFind(sender.field);
-                if (current != m_fieldListeners.constEnd())
-                    current->Fire(sender);
-            });
-        }
-    }
-}
-
 bool Tdtm::Connect(const QString &path)
 {
     Disconnect();
@@ -399,8 +378,13 @@ bool Tdtm::Connect(const QString &path)
     }
     m_connected = true;
     createLookupIndexes();
+    // Formatting of the result tables is kept by the tables manager until the plan is saved:
+    // undo does not take it back.
+    m_context.startRecording({QStringLiteral("TableType"), QStringLiteral("ChartType")});
     startTracking();
     afterConnect.fire(*this);
+    // What the opening itself changed is not the user's to undo.
+    ClearHistory();
     SetModified(false);
     return true;
 }
@@ -450,6 +434,7 @@ void Tdtm::Disconnect()
         stopTracking();
     }
     m_connected = false;
+    m_context.stopRecording();
     m_context.dropNotices();
     for (PlanTable *t : tables())
         t->close();

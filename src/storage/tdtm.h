@@ -15,7 +15,9 @@
 
 namespace veltaro {
 
+class ChangeNotices;
 class DataRules;
+class PlanUndo;
 class TDataChange;
 class TFontManager;
 struct PlanCalendar;
@@ -66,7 +68,8 @@ public:
     Statement query(const QString &sql, const QVariantList &params = {});
 
     // The plan has changes that are not saved. Every post and delete sets it (DataChanged);
-    // opening and saving clear it. modifiedChanged tells when it flips.
+    // opening and saving clear it, and the history remembers that point: undoing or redoing
+    // back to it clears it again. modifiedChanged tells when it flips.
     bool Modified() const { return m_modified; }
     void SetModified(bool modified);
 
@@ -74,6 +77,9 @@ public:
     // only holds formatting, chapters or the version (ChartType, TableType, Capítulo, Versión,
     // Font), tells invalidateTables once so that the result tables are calculated again.
     void DataChanged(PlanTable &table);
+    // The result tables follow a change of the table's rows: invalidateTables is told once after
+    // the commit, unless the table only holds formatting, chapters or the version.
+    void ResultsChanged(PlanTable &table);
     // The tables manager connects its Invalidate here; told after the commit.
     CallbackList<> invalidateTables;
 
@@ -83,42 +89,38 @@ public:
     // True when no table object is in edit or insert state.
     bool NoPendingEdits() const;
 
-    // Change listeners, typed by what they listen to (a table object or a field object).
-    //
-    // Views and caches listen with AddTableListener and AddFieldListener: they are told after
-    // the change has been committed (at the end of the outermost transaction), never of a change
-    // that was rolled back, and may read the plan as it now is. A table listener hears of every
-    // successful post of its table (not of deletes), a field listener of every committed post of
-    // Empresa or Capítulo that gave the field a new value; the sender names the table, the field,
-    // the row's key and the field's new value at the time of the change.
-    //
-    // Rules listen with AddFieldRule: they run inside the post of Empresa or Capítulo, before the
-    // row is written, when the field's new value differs from its old one (the field already
-    // holds it). A rule may change other rows, or refuse the post by warning and throwing
-    // SilentAbort; the row then stays in edit state and nothing the post did remains.
+    // Change listeners, typed by what they listen to (a table object or a field object); see
+    // ChangeNotices. Views and caches are told after the change is committed (at the end of the
+    // outermost transaction), never of a change that was rolled back, and may read the plan as
+    // it now is: a table listener of every commit that inserted, updated or deleted rows of its
+    // table, with their keys; a field listener of every commit that changed the field's value in
+    // an existing row. Rules (AddFieldRule) run inside the post of Empresa or Capítulo, before
+    // the row is written, when the field's new value differs from its old one; a rule may
+    // change other rows, or refuse the post by warning and throwing SilentAbort (the row then
+    // stays in edit state and nothing the post did remains).
     //
     // Whoever adds listeners removes them when it stops using the plan (RemoveListeners for
     // each callback, or RemoveListenersOf for all of an owner): a released owner must never
     // stay registered. A notice already queued for a removed listener is not delivered.
+    ChangeNotices &notices() { return *m_notices; }
     void AddTableListener(PlanTable &table, const TListener &listener);
-    // Field listeners and rules need the before-post step of their table, where the change is
-    // seen: adding one to a table without before-post rules shows an error box (a fault of the
-    // program, not of the plan).
     void AddFieldListener(Field &field, const TListener &listener);
+    // Told once after every commit that changed the plan (the statements may have changed).
+    void AddCommitListener(const TListener &listener);
     void AddFieldRule(Field &field, const TListener &rule);
-    // Removes the equal listener or rule from every list (one occurrence per list).
     void RemoveListeners(const TListener &listener);
-    // Removes every listener and rule of that owner.
     void RemoveListenersOf(const void *owner);
-    // A post of the table: its listeners are told after the commit.
-    void FireTableListeners(PlanTable &table);
-    // From the before-post step: for each field of the table whose value differs from its old
-    // value, in field order, the rules run now and the listeners are told after the commit.
-    void FireFieldListeners(PlanTable &table);
-    // How many listeners or rules are registered (for the checks that owners unregister).
     int listenerCount(const PlanTable &table) const;
     int listenerCount(const Field &field) const;
     int ruleCount(const Field &field) const;
+
+    // Undo and redo of the changes of the plan since it was opened (see PlanUndo).
+    PlanUndo &undoRedo() { return *m_undo; }
+    // A change that undo cannot take back (the formatting of the result tables, which the
+    // tables manager keeps until the plan is saved): marks the plan modified for good.
+    void MarkUnrecordedChange();
+    // Forgets every step (a plan just opened, created or recovered starts without history).
+    void ClearHistory();
 
     // The last opening upgraded a "3.3" file: yearly rows must be filled in.
     bool UpgradedFrom33() const { return m_upgradedFrom33; }
@@ -228,6 +230,8 @@ public:
 
 Q_SIGNALS:
     void modifiedChanged(bool modified);
+    // Steps were added to the history, or undone, redone or forgotten.
+    void historyChanged();
 
 private:
     friend class DataRules;
@@ -253,10 +257,9 @@ private:
     TableContext m_context;
     TUserMessages &m_messages;
     std::vector<std::unique_ptr<PlanTable>> m_tables;
-    QHash<const PlanTable *, TMultiEvent> m_tableListeners;
-    QHash<const Field *, TMultiEvent> m_fieldListeners;
-    QHash<const Field *, TMultiEvent> m_fieldRules;
+    std::unique_ptr<ChangeNotices> m_notices;
     std::unique_ptr<DataRules> m_rules;
+    std::unique_ptr<PlanUndo> m_undo;
     bool m_connected = false;
     bool m_modified = false;
     bool m_upgradedFrom33 = false;

@@ -195,6 +195,8 @@ bool TfrmFile::OpenPlan(const QString &path)
         if (createTables)
             createTables();
         m_ui.takeOverPlan();
+        // The year filled in above is part of opening, not a change to undo.
+        m_dtm.ClearHistory();
         m_dtm.SetModified(false);
         writeNote();
         m_ui.ready();
@@ -237,7 +239,8 @@ bool TfrmFile::RecoverWorkCopy(const WorkCopy &copy)
         if (createTables)
             createTables();
         m_ui.takeOverPlan();
-        // What was recovered is not in the plan file yet.
+        // What was recovered is not in the plan file yet, and no undo leads back to the file.
+        m_dtm.ClearHistory();
         m_dtm.SetModified(true);
         writeNote();
         discardWorkCopy(copy);
@@ -371,6 +374,7 @@ bool TfrmFile::NewPlan()
         empresa.edit();
         empresa.field(QStringLiteral("Año")).setValue(QDate::currentDate().year() + 1);
         empresa.post();
+        m_dtm.ClearHistory();
         m_dtm.SetModified(false);
     }
     return true;

@@ -175,6 +175,7 @@ TDataGrid::TDataGrid(WorkspaceContext &ctx, PlanTable &table, QList<GridColumn> 
     connect(&table, &PlanTable::currentChanged, this, &TDataGrid::followTable);
     connect(&table, &PlanTable::stateChanged, this, &TDataGrid::followTable);
     connect(m_model, &QAbstractItemModel::modelReset, this, &TDataGrid::followTable);
+    connect(m_model, &PlanTableModel::committedRowsShown, this, &TDataGrid::followTable);
     setFocusProxy(m_view);
     // The grid's own context menu: the navigator's commands.
     m_view->setContextMenuPolicy(Qt::ActionsContextMenu);

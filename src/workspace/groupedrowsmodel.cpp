@@ -19,6 +19,7 @@ GroupedRowsModel::GroupedRowsModel(PlanTableModel *source, const QString &groupF
     connect(source, &QAbstractItemModel::modelReset, this, &GroupedRowsModel::resetFromSource);
     connect(source, &QAbstractItemModel::rowsInserted, this, &GroupedRowsModel::resetFromSource);
     connect(source, &QAbstractItemModel::rowsRemoved, this, &GroupedRowsModel::resetFromSource);
+    connect(source, &QAbstractItemModel::rowsMoved, this, &GroupedRowsModel::resetFromSource);
     connect(source, &QAbstractItemModel::layoutChanged, this, &GroupedRowsModel::resetFromSource);
     connect(source, &QAbstractItemModel::dataChanged, this, &GroupedRowsModel::onSourceDataChanged);
     connect(source, &QAbstractItemModel::headerDataChanged, this, &GroupedRowsModel::onSourceHeaderChanged);
@@ -27,10 +28,9 @@ GroupedRowsModel::GroupedRowsModel(PlanTableModel *source, const QString &groupF
 
 int GroupedRowsModel::keyOfSource(int sourceRow) const
 {
-    const PlanTable &t = m_plan->table();
-    if (!t.isOpen() || sourceRow < 0 || sourceRow >= t.viewCount())
+    if (sourceRow < 0 || sourceRow >= m_plan->rowCount())
         return 0;
-    return t.viewValue(sourceRow, m_groupField).toInt();
+    return m_plan->valueAt(sourceRow, m_groupField).toInt();
 }
 
 void GroupedRowsModel::rebuild()

@@ -1,10 +1,15 @@
 #include "plantablemodel.h"
+
+#include "changenotices.h"
 #include "tablecontext.h"
 #include "workspacecontext.h"
 
 #include <QBrush>
 #include <QColor>
 #include <QScopedValueRollback>
+#include <QSet>
+
+#include <algorithm>
 
 namespace veltaro {
 
@@ -16,13 +21,86 @@ PlanTableModel::PlanTableModel(PlanTable &table, QList<GridColumn> columns, TUse
         Field *f = c.isComputed() ? nullptr : table.findField(c.field);
         Q_ASSERT_X(f || c.isComputed(), "PlanTableModel", qPrintable(c.field));
         m_fields << f;
+        // The change a user makes in this column is named after the column's title.
+        if (f && !c.caption.trimmed().isEmpty())
+            f->setShownCaption(c.caption);
     }
-    m_rows = table.isOpen() ? table.viewCount() : 0;
+    m_keys = tableKeys();
+    // Rows committed to the plan arrive with the change notices; the table object's own signals
+    // tell what is not committed yet: the row being inserted, the edit buffer, a new reading.
+    if (ChangeNotices *notices = table.context().notices())
+        notices->AddTableListener(table, TListener::of<&PlanTableModel::rowsCommitted>(this));
     connect(&table, &PlanTable::rowsReset, this, &PlanTableModel::onReset);
-    connect(&table, &PlanTable::rowInserted, this, &PlanTableModel::onInserted);
-    connect(&table, &PlanTable::rowRemoved, this, &PlanTableModel::onRemoved);
-    connect(&table, &PlanTable::rowChanged, this, &PlanTableModel::onChanged);
+    connect(&table, &PlanTable::pendingRowShown, this, &PlanTableModel::onPendingShown);
+    connect(&table, &PlanTable::pendingRowDropped, this, &PlanTableModel::onPendingDropped);
+    connect(&table, &PlanTable::bufferChanged, this, &PlanTableModel::onBufferChanged);
     connect(&table, &PlanTable::stateChanged, this, &PlanTableModel::resync);
+}
+
+PlanTableModel::~PlanTableModel()
+{
+    if (ChangeNotices *notices = m_table.context().notices())
+        notices->RemoveListenersOf(this);
+}
+
+// The rows the table object shows now, by key, with PendingRow where the row being inserted is.
+std::vector<qint64> PlanTableModel::tableKeys() const
+{
+    std::vector<qint64> keys;
+    if (!m_table.isOpen())
+        return keys;
+    const int count = m_table.recordCount();
+    keys.reserve(size_t(count) + 1);
+    for (int i = 0; i < count; ++i)
+        keys.push_back(m_table.rowAt(i)->rowid);
+    const int pending = m_table.pendingInsertPosition();
+    if (pending >= 0)
+        keys.insert(keys.begin() + std::min<qsizetype>(pending, qsizetype(keys.size())), PendingRow);
+    return keys;
+}
+
+int PlanTableModel::rowOfKey(qint64 key) const
+{
+    const auto it = std::find(m_keys.begin(), m_keys.end(), key);
+    return it == m_keys.end() ? -1 : int(it - m_keys.begin());
+}
+
+qint64 PlanTableModel::keyOfRow(int row) const
+{
+    return row >= 0 && row < int(m_keys.size()) ? m_keys[size_t(row)] : NoRow;
+}
+
+int PlanTableModel::positionOfRow(int row) const
+{
+    const qint64 key = keyOfRow(row);
+    if (key == PendingRow || key == NoRow)
+        return -1;
+    return m_table.positionOfKey(key);
+}
+
+int PlanTableModel::currentRow() const
+{
+    if (m_table.state() == DataSetState::Insert)
+        return rowOfKey(PendingRow);
+    const PlanRow *current = m_table.currentRow();
+    return current ? rowOfKey(current->rowid) : -1;
+}
+
+// The value a row shows: the edit buffer for the row being edited or inserted, the stored row
+// otherwise; nothing for a row already gone whose notice has not arrived.
+QVariant PlanTableModel::valueAt(int row, int fieldIndex) const
+{
+    const qint64 key = keyOfRow(row);
+    if (key == NoRow || !m_table.isOpen())
+        return {};
+    if (key == PendingRow) {
+        const int pending = m_table.pendingInsertPosition();
+        return pending >= 0 ? m_table.viewValue(pending, fieldIndex) : QVariant();
+    }
+    if (m_table.state() == DataSetState::Edit && m_table.currentRow() && key == m_table.currentRow()->rowid)
+        return m_table.viewValue(m_table.viewRowOfCurrent(), fieldIndex);
+    const PlanRow *r = m_table.rowByKey(key);
+    return r ? m_table.valueOfRow(*r, fieldIndex) : QVariant();
 }
 
 Field *PlanTableModel::fieldOf(int column) const
@@ -66,6 +144,8 @@ void PlanTableModel::setColumnCaption(int column, const QString &caption)
     if (column < 0 || column >= m_columns.size())
         return;
     m_columns[column].caption = caption;
+    if (Field *f = m_fields.at(column); f && !caption.trimmed().isEmpty())
+        f->setShownCaption(caption);
     Q_EMIT headerDataChanged(Qt::Horizontal, column, column);
 }
 
@@ -75,21 +155,13 @@ void PlanTableModel::setNewItemRow(bool on)
         return;
     beginResetModel();
     m_newItemRow = on;
-    m_rows = m_table.isOpen() ? m_table.viewCount() : 0;
+    m_keys = tableKeys();
     endResetModel();
-}
-
-int PlanTableModel::positionOfRow(int row) const
-{
-    const int pending = m_table.pendingInsertPosition();
-    if (row == pending || isNewItemRow(row) || row < 0)
-        return -1;
-    return pending >= 0 && row > pending ? row - 1 : row;
 }
 
 bool PlanTableModel::moveToRow(int row)
 {
-    if (row == currentRow() && (m_table.isEditing() || m_table.recNo() == row))
+    if (row == currentRow() && (m_table.isEditing() || positionOfRow(row) == m_table.recNo()))
         return true;
     if (m_table.isEditing()) {
         if (!runGuarded(m_messages, [&] { m_table.checkBrowseMode(); }))
@@ -104,7 +176,7 @@ bool PlanTableModel::moveToRow(int row)
 
 int PlanTableModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_rows + (m_newItemRow ? 1 : 0);
+    return parent.isValid() ? 0 : int(m_keys.size()) + (m_newItemRow ? 1 : 0);
 }
 
 int PlanTableModel::columnCount(const QModelIndex &parent) const
@@ -121,7 +193,7 @@ QVariant PlanTableModel::data(const QModelIndex &index, int role) const
     if (!f)
         return computedData(index, role);
     const bool newItem = isNewItemRow(index.row());
-    const QVariant v = newItem || index.row() >= m_table.viewCount() ? QVariant() : m_table.viewValue(index.row(), f->index());
+    const QVariant v = newItem ? QVariant() : valueAt(index.row(), f->index());
     switch (role) {
     case Qt::DisplayRole:
         if (col.editor == ColumnEditor::Check)
@@ -196,7 +268,7 @@ QVariant PlanTableModel::headerData(int section, Qt::Orientation orientation, in
         if (role == Qt::DisplayRole) {
             if (isNewItemRow(section))
                 return QStringLiteral("*");
-            if (section == m_table.pendingInsertPosition())
+            if (keyOfRow(section) == PendingRow)
                 return QStringLiteral("+");
             if (section == currentRow() && m_table.state() == DataSetState::Edit)
                 return QStringLiteral("✎");
@@ -272,55 +344,122 @@ bool PlanTableModel::setData(const QModelIndex &index, const QVariant &value, in
     });
 }
 
+void PlanTableModel::rowsCommitted(const TNotifySender &sender)
+{
+    syncRows();
+    for (qint64 key : sender.updated) {
+        const int row = rowOfKey(key);
+        if (row >= 0)
+            Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
+    }
+    Q_EMIT committedRowsShown();
+}
+
+// Brings the rows shown in line with the table object. Row by row, so that views keep their
+// current cell and selection: rows gone are removed, rows that moved are moved, new rows are
+// inserted. A change of many rows is one reset.
+void PlanTableModel::syncRows()
+{
+    const std::vector<qint64> target = tableKeys();
+    if (target == m_keys)
+        return;
+    const QSet<qint64> wanted(target.begin(), target.end());
+    const QSet<qint64> shown(m_keys.begin(), m_keys.end());
+    int changes = 0;
+    for (qint64 k : m_keys)
+        changes += wanted.contains(k) ? 0 : 1;
+    for (qint64 k : target)
+        changes += shown.contains(k) ? 0 : 1;
+    if (changes > ManyRows) {
+        onReset();
+        return;
+    }
+    const QScopedValueRollback<bool> changing(m_rowsChanging, true);
+    for (int i = int(m_keys.size()) - 1; i >= 0; --i) {
+        if (wanted.contains(m_keys[size_t(i)]))
+            continue;
+        beginRemoveRows({}, i, i);
+        m_keys.erase(m_keys.begin() + i);
+        endRemoveRows();
+    }
+    for (size_t i = 0; i < target.size(); ++i) {
+        if (i < m_keys.size() && m_keys[i] == target[i])
+            continue;
+        const auto it = std::find(m_keys.begin() + qsizetype(i), m_keys.end(), target[i]);
+        if (it == m_keys.end()) {
+            beginInsertRows({}, int(i), int(i));
+            m_keys.insert(m_keys.begin() + qsizetype(i), target[i]);
+            endInsertRows();
+        } else {
+            const int from = int(it - m_keys.begin());
+            beginMoveRows({}, from, from, {}, int(i));
+            m_keys.erase(it);
+            m_keys.insert(m_keys.begin() + qsizetype(i), target[i]);
+            endMoveRows();
+        }
+    }
+}
+
 void PlanTableModel::onReset()
 {
     const QScopedValueRollback<bool> changing(m_rowsChanging, true);
     beginResetModel();
-    m_rows = m_table.isOpen() ? m_table.viewCount() : 0;
+    m_keys = tableKeys();
     endResetModel();
 }
 
-void PlanTableModel::onInserted(int viewRow)
+void PlanTableModel::onPendingShown(int viewRow)
 {
+    if (rowOfKey(PendingRow) >= 0) {
+        onReset();
+        return;
+    }
+    // The new row goes before the stored row that follows it in the table.
+    int at = int(m_keys.size());
+    if (const PlanRow *next = viewRow < m_table.recordCount() ? m_table.rowAt(viewRow) : nullptr) {
+        const int row = rowOfKey(next->rowid);
+        if (row >= 0)
+            at = row;
+    }
     // A row appended from the new-item row takes that row's place; a new empty row follows it.
-    const int at = m_appendingFromNewRow ? viewRow + 1 : viewRow;
+    const int announced = m_appendingFromNewRow ? at + 1 : at;
     {
         const QScopedValueRollback<bool> changing(m_rowsChanging, true);
-        beginInsertRows({}, at, at);
-        ++m_rows;
+        beginInsertRows({}, announced, announced);
+        m_keys.insert(m_keys.begin() + at, PendingRow);
         endInsertRows();
     }
     resync();
 }
 
-void PlanTableModel::onRemoved(int viewRow)
+void PlanTableModel::onPendingDropped()
 {
-    if (viewRow < 0 || viewRow >= m_rows) {
-        onReset();
+    const int row = rowOfKey(PendingRow);
+    if (row < 0)
         return;
-    }
     const QScopedValueRollback<bool> changing(m_rowsChanging, true);
-    beginRemoveRows({}, viewRow, viewRow);
-    --m_rows;
+    beginRemoveRows({}, row, row);
+    m_keys.erase(m_keys.begin() + row);
     endRemoveRows();
 }
 
-void PlanTableModel::onChanged(int viewRow)
+void PlanTableModel::onBufferChanged()
 {
-    if (viewRow < 0 || viewRow >= m_rows)
+    const int row = currentRow();
+    if (row < 0)
         return;
-    Q_EMIT dataChanged(index(viewRow, 0), index(viewRow, columnCount() - 1));
-    Q_EMIT headerDataChanged(Qt::Vertical, viewRow, viewRow);
+    Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
+    Q_EMIT headerDataChanged(Qt::Vertical, row, row);
 }
 
 void PlanTableModel::resync()
 {
-    // The signals of the table keep the count in step; a reset puts it right if they did not.
-    const int expected = m_table.isOpen() ? m_table.viewCount() : 0;
-    if (expected != m_rows && !m_table.controlsDisabled())
-        onReset();
-    else if (m_rows > 0)
-        Q_EMIT headerDataChanged(Qt::Vertical, 0, m_rows - 1 + (m_newItemRow ? 1 : 0));
+    // The row being inserted went without a signal (the table was read again meanwhile).
+    if (m_table.state() != DataSetState::Insert && rowOfKey(PendingRow) >= 0)
+        onPendingDropped();
+    const int rows = rowCount();
+    if (rows > 0)
+        Q_EMIT headerDataChanged(Qt::Vertical, 0, rows - 1);
 }
 
 } // namespace veltaro

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "multievent.h"
 #include "plantable.h"
 #include "usermessages.h"
 
@@ -7,6 +8,8 @@
 #include <QList>
 
 #include <functional>
+#include <limits>
+#include <vector>
 
 namespace veltaro {
 
@@ -59,10 +62,16 @@ struct GridColumn
     }
 };
 
-// Item model over a table object, bound live: it follows inserts, deletes, edits and re-reads of
-// the table, and writes edits through the table's field objects so that the data rules run.
-// A refused value leaves the row as it was and shows the rule's message in the help bar.
-// With the new-item row on, one empty row after the last one appends a row when typed into.
+// Item model over a table object, bound live, and writing edits through the table's field
+// objects so that the data rules run. A refused value leaves the row as it was and shows the
+// rule's message in the help bar. With the new-item row on, one empty row after the last one
+// appends a row when typed into.
+//
+// Its rows are the table's rows by key. Rows committed to the plan (posts, deletes, cascades of
+// the data rules, undo and redo) arrive with the change notices after the commit; the table
+// object's own signals tell what is not committed: the row being inserted, the edit buffer,
+// a new reading of the table. A row is always read by its key, so a row whose notice has not
+// arrived yet shows what it holds, or nothing when it is gone.
 class PlanTableModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -73,6 +82,7 @@ public:
 
     PlanTableModel(PlanTable &table, QList<GridColumn> columns, TUserMessages &messages,
                    QObject *parent = nullptr);
+    ~PlanTableModel() override;
 
     PlanTable &table() const { return m_table; }
     const QList<GridColumn> &columns() const { return m_columns; }
@@ -88,14 +98,17 @@ public:
 
     void setNewItemRow(bool on);
     bool newItemRow() const { return m_newItemRow; }
-    bool isNewItemRow(int row) const { return m_newItemRow && row == m_table.viewCount(); }
+    bool isNewItemRow(int row) const { return m_newItemRow && row == int(m_keys.size()); }
     // The disabled-row style: rows for which it answers true are drawn in grey.
     void setDisabledRowStyle(RowStyle style) { m_disabledRow = std::move(style); }
 
     // Table position of a grid row: -1 for the pending insert row and the new-item row.
     int positionOfRow(int row) const;
-    // Grid row of the table's current row (the pending insert row while inserting).
-    int currentRow() const { return m_table.viewRowOfCurrent(); }
+    // Grid row of the table's current row (the pending insert row while inserting); -1 while
+    // it is not shown yet.
+    int currentRow() const;
+    // The value of a stored field in a grid row, the edit buffer's for the row being edited.
+    QVariant valueAt(int row, int fieldIndex) const;
     // Makes the row of the grid the table's current row, posting a pending edit of another row
     // first. False when the pending edit was refused (the grid stays where it was).
     bool moveToRow(int row);
@@ -114,13 +127,28 @@ public:
     // which is not the user moving.
     bool rowsChanging() const { return m_rowsChanging; }
 
+Q_SIGNALS:
+    // The rows of a committed change are in place: a view follows the table's current row again.
+    void committedRowsShown();
+
 private:
+    // Keys that stand for the row being inserted and for no row (stored rows have rowids).
+    static constexpr qint64 PendingRow = std::numeric_limits<qint64>::min();
+    static constexpr qint64 NoRow = PendingRow + 1;
+    // More rows coming and going than this at once reset the model.
+    static constexpr int ManyRows = 64;
+
+    std::vector<qint64> tableKeys() const;
+    int rowOfKey(qint64 key) const;
+    qint64 keyOfRow(int row) const;
+    void rowsCommitted(const TNotifySender &sender);
+    void syncRows();
     QVariant computedData(const QModelIndex &index, int role) const;
     QVariant disabledBrush(int row) const;
     void onReset();
-    void onInserted(int viewRow);
-    void onRemoved(int viewRow);
-    void onChanged(int viewRow);
+    void onPendingShown(int viewRow);
+    void onPendingDropped();
+    void onBufferChanged();
     void resync();
 
     PlanTable &m_table;
@@ -133,7 +161,7 @@ private:
     // True while rows come and go: a view committing an open editor then would write into
     // whatever row has taken the editor's place.
     bool m_rowsChanging = false;
-    int m_rows = 0;
+    std::vector<qint64> m_keys;
 };
 
 } // namespace veltaro

@@ -26,6 +26,9 @@ TEmptyPanel::TEmptyPanel(WorkspaceContext &ctx)
 TEmptyPanel::~TEmptyPanel()
 {
     disconnect(m_focusWatch);
+    // Whatever the panel listened to in the plan, it hears no more.
+    if (m_ctx.dtm)
+        m_ctx.dtm->RemoveListenersOf(this);
 }
 
 void TEmptyPanel::Initialize()

@@ -77,8 +77,10 @@ TExpensesPanel::TExpensesPanel(WorkspaceContext &ctx) : TDataPanel(ctx, 4)
 
     for (auto signal : {&PlanTable::currentChanged, &PlanTable::rowsReset})
         connect(dtm.tblGasto, signal, this, &TExpensesPanel::updateEvolutionCaption);
-    connect(dtm.tblGasto, &PlanTable::rowChanged, this, &TExpensesPanel::updateEvolutionCaption);
+    connect(dtm.tblGasto, &PlanTable::bufferChanged, this, &TExpensesPanel::updateEvolutionCaption);
     connect(dtm.tblEvolucionGasto, &PlanTable::rowsReset, this, &TExpensesPanel::updateEvolutionCaption);
+    for (PlanTable *t : {dtm.tblGasto, dtm.tblEvolucionGasto})
+        dtm.AddTableListener(*t, TListener::of<&TExpensesPanel::updateEvolutionCaption>(this));
     updateEvolutionCaption();
 }
 

@@ -630,6 +630,10 @@ void TNewPlan::FinishWizard()
 int ShowNewPlanWizard(WorkspaceContext &ctx, QWidget *parent, const std::optional<TNewPlan::Reopen> &reopened,
                       const QString &message)
 {
+    // What the wizard writes, from its lists to its finish, is one change to undo.
+    std::optional<HistoryStepScope> step;
+    if (ctx.dtm)
+        step.emplace(ctx.dtm->context(), QStringLiteral("nuevo plan con el asistente"));
     TNewPlan wizard(ctx, parent, reopened);
     if (!message.isEmpty())
         wizard.messageLine()->ShowMessage(message);

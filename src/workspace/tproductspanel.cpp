@@ -108,16 +108,17 @@ TProductsPanel::TProductsPanel(WorkspaceContext &ctx) : TDataPanel(ctx, 2)
     SetLastControl(m_prices->view());
     setMasterView(m_prices->view());
 
-    // The computed columns and the caption of the details follow the costs and the prices.
+    // The computed columns and the caption of the details follow the costs and the prices: what
+    // is being typed, and every committed change (of any price's costs, an undo among them).
     PlanTable *coste = dtm.tblCoste;
     for (auto signal : {&PlanTable::rowsReset, &PlanTable::stateChanged})
         connect(coste, signal, this, &TProductsPanel::costsChanged);
-    connect(coste, &PlanTable::rowInserted, this, &TProductsPanel::costsChanged);
-    connect(coste, &PlanTable::rowRemoved, this, &TProductsPanel::costsChanged);
-    connect(coste, &PlanTable::rowChanged, this, &TProductsPanel::costsChanged);
+    connect(coste, &PlanTable::bufferChanged, this, &TProductsPanel::costsChanged);
+    dtm.AddTableListener(*coste, TListener::of<&TProductsPanel::costsChanged>(this));
     connect(dtm.tblPrecio, &PlanTable::currentChanged, this, &TProductsPanel::updateDetailCaption);
-    connect(dtm.tblPrecio, &PlanTable::rowChanged, this, &TProductsPanel::updateDetailCaption);
+    connect(dtm.tblPrecio, &PlanTable::bufferChanged, this, &TProductsPanel::updateDetailCaption);
     connect(dtm.tblPrecio, &PlanTable::rowsReset, this, &TProductsPanel::updateDetailCaption);
+    dtm.AddTableListener(*dtm.tblPrecio, TListener::of<&TProductsPanel::updateDetailCaption>(this));
 
     // Actions on the "Datos" toolbar.
     QToolBar *tb = ToolBars().constFirst();

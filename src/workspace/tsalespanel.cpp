@@ -90,6 +90,7 @@ TSalesPanel::TSalesPanel(WorkspaceContext &ctx) : TDataPanel(ctx, 3)
     UpdateGrowthLevel();
     for (auto signal : {&PlanTable::currentChanged, &PlanTable::rowsReset})
         connect(dtm.tblVenta, signal, this, &TSalesPanel::updateGrowthCaption);
+    dtm.AddTableListener(*dtm.tblVenta, TListener::of<&TSalesPanel::updateGrowthCaption>(this));
     updateGrowthCaption();
 }
 

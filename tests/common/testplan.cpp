@@ -1,5 +1,7 @@
 #include "testplan.h"
 
+#include "schema.h"
+#include "sqlitedb.h"
 #include "tconfig.h"
 
 #include <QDir>
@@ -47,6 +49,59 @@ QString TestPlan::templatePath()
 bool TestPlan::newPlan()
 {
     return file->NewPlan();
+}
+
+QString storedRows(Tdtm &dtm)
+{
+    QString out;
+    for (const TableDef &def : planSchema()) {
+        if (def.name == QLatin1String("Versión"))
+            continue;
+        QStringList columns;
+        for (const FieldDef &f : def.fields)
+            columns << Database::quoted(f.name);
+        Statement s = dtm.query(QStringLiteral("SELECT rowid, %1 FROM %2 ORDER BY rowid")
+                                    .arg(columns.join(QStringLiteral(", ")), Database::quoted(def.name)));
+        out += def.name + QLatin1Char('\n');
+        while (s.step()) {
+            QStringList cells;
+            for (int i = 0; i <= int(def.fields.size()); ++i)
+                cells << (s.isNull(i) ? QStringLiteral("∅") : s.value(i).toString());
+            out += cells.join(QLatin1Char('|')) + QLatin1Char('\n');
+        }
+    }
+    return out;
+}
+
+QString rowsInMemory(Tdtm &dtm)
+{
+    QString out;
+    for (const TableDef &def : planSchema()) {
+        if (def.name == QLatin1String("Versión"))
+            continue;
+        const PlanTable &t = *dtm.table(def.name);
+        QList<const PlanRow *> rows;
+        for (int i = 0; i < t.totalRowCount(); ++i)
+            rows << t.rowAtAbsolute(i);
+        std::sort(rows.begin(), rows.end(), [](const PlanRow *a, const PlanRow *b) { return a->rowid < b->rowid; });
+        out += def.name + QLatin1Char('\n');
+        for (const PlanRow *r : rows) {
+            QStringList cells{QString::number(r->rowid)};
+            for (int i = 0; i < int(def.fields.size()); ++i) {
+                const QVariant &v = r->values.at(i);
+                if (v.isNull())
+                    cells << QStringLiteral("∅");
+                else if (v.metaType() == QMetaType::fromType<Money>())
+                    cells << QString::number(v.value<Money>().raw());
+                else if (v.typeId() == QMetaType::Bool)
+                    cells << QString::number(v.toBool() ? 1 : 0);
+                else
+                    cells << v.toString();
+            }
+            out += cells.join(QLatin1Char('|')) + QLatin1Char('\n');
+        }
+    }
+    return out;
 }
 
 void setCompany(Tdtm &dm, const QString &name)

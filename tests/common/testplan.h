@@ -77,6 +77,13 @@ private:
     QTemporaryDir m_dir;
 };
 
+// Every row of every plan table (Versión aside) as the database holds it, by rowid, one line
+// per row: for comparing a whole plan before and after.
+QString storedRows(Tdtm &dtm);
+// The same rows as the table objects hold them in memory, in the same form: equal to
+// storedRows when the table objects are up to date.
+QString rowsInMemory(Tdtm &dtm);
+
 // Gives the open plan's company a new name and posts it.
 void setCompany(Tdtm &dm, const QString &name);
 // The company name of the plan file at `path`, opened apart; "<no abre>" when it does not open.

@@ -1,12 +1,17 @@
 // A monkey at the keyboard: thousands of random actions on the sample plan — nodes of the tree,
 // grid cells edited with random input (through the cell editors and straight into the model),
 // rows inserted and deleted, questions answered at random, tabs switched, dialogs opened and
-// cancelled. Nothing may crash or throw, and the plan must still save, open and calculate.
+// cancelled, changes undone and redone (with Ctrl+Z, Ctrl+Y and the menu). Nothing may crash or
+// throw, after every undo and redo the table objects hold what the plan database holds and
+// every grid shows its table's rows, and the plan must still save, open and calculate.
 //
 // VELTARO_MONKEY_SEED and VELTARO_MONKEY_ACTIONS change the run (the seed is printed, so a
 // failing run can be repeated).
 
 #include "mainfixture.h"
+#include "plantablemodel.h"
+#include "planundo.h"
+#include "testplan.h"
 #include "tresulttable.h"
 #include "ttablesmgr.h"
 
@@ -57,6 +62,27 @@ QString randomText(QRandomGenerator &random)
     if (random.bounded(4) == 0)
         return QString::number(qint64(random.generate64() >> random.bounded(64)) * (random.bounded(2) ? 1 : -1));
     return pool.at(random.bounded(int(pool.size())));
+}
+
+// Every grid over a table object shows that table's rows, in its order.
+QString gridsOutOfStep(QWidget *root)
+{
+    for (QTableView *view : visibleChildren<QTableView>(root)) {
+        auto *model = qobject_cast<PlanTableModel *>(view->model());
+        if (!model)
+            continue;
+        const PlanTable &t = model->table();
+        const int rows = model->rowCount() - (model->newItemRow() ? 1 : 0);
+        if (rows != t.viewCount())
+            return QStringLiteral("la rejilla de %1 tiene %2 filas y la tabla %3").arg(t.name()).arg(rows).arg(t.viewCount());
+        const int pending = t.pendingInsertPosition();
+        for (int r = 0; r < rows; ++r) {
+            const int expected = r == pending ? -1 : (pending >= 0 && r > pending ? r - 1 : r);
+            if (model->positionOfRow(r) != expected)
+                return QStringLiteral("la fila %1 de la rejilla de %2 no es la de la tabla").arg(r).arg(t.name());
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -125,7 +151,7 @@ void TestMonkey::randomActions()
             dialogs << a;
 
     QStringList log;
-    int edits = 0, refusals = 0;
+    int edits = 0, refusals = 0, undos = 0, redos = 0;
     for (int i = 0; i < actions; ++i) {
         f.rec.answer = random.bounded(2) ? Answer::Yes : Answer::No;
         QWidget *panel = f.main->CurrentPanel();
@@ -190,7 +216,32 @@ void TestMonkey::randomActions()
                 const int tab = random.bounded(bar->count());
                 what = QStringLiteral("pestaña %1 «%2»").arg(tab).arg(bar->tabText(tab));
                 bar->setCurrentIndex(tab);
-            } else if (roll < 93) {
+            } else if (roll < 96) {
+                // One to three steps back or forward, by key or by the menu's action.
+                const bool back = roll < 94;
+                QAction *a = f.main->findChild<QAction *>(back ? QStringLiteral("actUndo") : QStringLiteral("actRedo"));
+                const int steps = 1 + random.bounded(3);
+                what = QStringLiteral("%1 ×%2").arg(back ? QStringLiteral("deshacer") : QStringLiteral("rehacer")).arg(steps);
+                for (int s = 0; s < steps; ++s) {
+                    if (random.bounded(2)) {
+                        QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : f.main.get();
+                        if (back)
+                            QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
+                        else
+                            QTest::keyClick(focus, Qt::Key_Y, Qt::ControlModifier);
+                    } else if (a && a->isEnabled()) {
+                        a->trigger();
+                    }
+                }
+                (back ? undos : redos) += steps;
+                QCoreApplication::processEvents();
+                if (f.dtm->context().inTransaction())
+                    throw std::runtime_error("una transacción quedó abierta tras deshacer o rehacer");
+                if (storedRows(*f.dtm) != rowsInMemory(*f.dtm))
+                    throw std::runtime_error("las tablas en memoria no son las de la base de datos tras deshacer o rehacer");
+                if (const QString problem = gridsOutOfStep(f.main->CurrentPanel()); !problem.isEmpty())
+                    throw std::runtime_error(problem.toStdString());
+            } else if (roll < 98) {
                 if (dialogs.isEmpty())
                     continue;
                 QAction *a = dialogs.at(random.bounded(int(dialogs.size())));
@@ -217,7 +268,8 @@ void TestMonkey::randomActions()
         log << what;
     }
     closer.stop();
-    qInfo("monkey: %d cell edits, %d refused with a message in the help bar", edits, refusals);
+    qInfo("monkey: %d cell edits, %d refused with a message in the help bar; %d undone, %d redone", edits, refusals, undos,
+          redos);
 
     try {
         saveReopenCalculate(f, plan);

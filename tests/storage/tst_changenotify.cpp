@@ -123,12 +123,13 @@ private Q_SLOTS:
     void noNoticeOfARolledBackChange();
     void oneInvalidationPerCommit();
     void removedListenerIsNotTold();
+    void listenerRemovedByAnotherIsNotTold();
     void throwingListenerDoesNotUndoTheChange();
     void removeListenersFromEveryEntry();
-    void fieldListenerNeedsBeforePost();
+    void fieldRuleNeedsBeforePost();
     void fieldListenersOnlyOnRealChange_data();
     void fieldListenersOnlyOnRealChange();
-    void tableListenersAfterPostNotDelete();
+    void tableListenersHearPostsAndDeletes();
     void listenerRefusalKeepsEditState();
     void modifiedAndInvalidation_data();
     void modifiedAndInvalidation();
@@ -199,9 +200,13 @@ struct CommitWatcher
     void told(const TNotifySender &s)
     {
         const bool inside = d->context().inTransaction();
-        *log << QStringLiteral("%1=%2 key %3%4")
+        QStringList inserted;
+        for (qint64 k : s.inserted)
+            inserted << QString::number(k);
+        *log << QStringLiteral("%1=%2 key %3%4%5")
                     .arg(s.field ? s.field->objectName() : s.table->tableObjectName(), s.value.toString())
                     .arg(s.key)
+                    .arg(inserted.isEmpty() ? QString() : QStringLiteral(" +") + inserted.join(QLatin1Char(',')))
                     .arg(inside ? QStringLiteral(" inside") : QString());
     }
 };
@@ -214,6 +219,14 @@ struct Remover
     void removeOthers() { d->RemoveListenersOf(this); }
 };
 
+// Told first, it ends another listener's owner (as the tree deletes a chapter's panel).
+struct Closer
+{
+    Tdtm *d;
+    Remover *victim;
+    void told() { d->RemoveListenersOf(victim); }
+};
+
 struct ViewThrower
 {
     void told() { throw Error(QStringLiteral("La vista falló")); }
@@ -221,7 +234,8 @@ struct ViewThrower
 
 } // namespace
 
-// Views are told once the change is committed, with the key and value the change had.
+// Views are told once the change is committed, with the key and value the change had: one
+// notice per table and commit, with the rows it inserted.
 void TestChangeNotify::noticesAfterCommit()
 {
     TestPlan p;
@@ -239,8 +253,7 @@ void TestChangeNotify::noticesAfterCommit()
         QVERIFY(log.isEmpty());
         QVERIFY(!d.Modified());
         tx.commit();
-        QCOMPARE(log, QStringList({"tblEmpresaMes=7 key 1", QStringLiteral("tblZona= key %1").arg(north),
-                                   QStringLiteral("tblZona= key %1").arg(north + 1)}));
+        QCOMPARE(log, QStringList({"tblEmpresaMes=7 key 1", QStringLiteral("tblZona= key 0 +%1,%2").arg(north).arg(north + 1)}));
     }
     QVERIFY(d.Modified());
     d.RemoveListenersOf(&w);
@@ -313,6 +326,23 @@ void TestChangeNotify::removedListenerIsNotTold()
     Q_UNUSED(first);
 }
 
+// A listener removed by one told before it, while the same notice is being delivered, is not
+// told: its owner may be gone (this used to call into a deleted chapter panel).
+void TestChangeNotify::listenerRemovedByAnotherIsNotTold()
+{
+    TestPlan p;
+    QVERIFY(p.newPlan());
+    Tdtm &d = *p.dtm;
+    Remover victim{&d};
+    Closer closer{&d, &victim};
+    d.AddTableListener(*d.tblZona, TListener::of<&Closer::told>(&closer));
+    d.AddTableListener(*d.tblZona, TListener::of<&Remover::told>(&victim));
+    d.AddCommitListener(TListener::of<&Remover::told>(&victim));
+    add(*d.tblZona, {{"Nombre", "Norte"}});
+    QCOMPARE(victim.calls, 0);
+    d.RemoveListenersOf(&closer);
+}
+
 // A view that fails after the commit does not take the committed change back; the caller hears
 // of the failure.
 void TestChangeNotify::throwingListenerDoesNotUndoTheChange()
@@ -364,7 +394,9 @@ void TestChangeNotify::removeListenersFromEveryEntry()
     QVERIFY(log.isEmpty());
 }
 
-void TestChangeNotify::fieldListenerNeedsBeforePost()
+// A rule runs inside the post, so its table needs the before-post step; a listener is told after
+// the commit and needs nothing of the table.
+void TestChangeNotify::fieldRuleNeedsBeforePost()
 {
     TestPlan p;
     QVERIFY(p.newPlan());
@@ -372,6 +404,14 @@ void TestChangeNotify::fieldListenerNeedsBeforePost()
     QStringList log;
     Recorder r{QStringLiteral("r"), &log};
     d.AddFieldListener(d.tblZona->field(QStringLiteral("Nombre")), TListener::of<&Recorder::told>(&r));
+    QVERIFY(p.rec.boxes.isEmpty());
+    add(*d.tblZona, {{"Nombre", "Norte"}});
+    d.tblZona->edit();
+    d.tblZona->field(QStringLiteral("Nombre")).setValue(QStringLiteral("Sur"));
+    d.tblZona->post();
+    QCOMPARE(log, QStringList({"r:tblZonaNombre", "r:tblZonaNombre"}));
+
+    d.AddFieldRule(d.tblZona->field(QStringLiteral("Nombre")), TListener::of<&Recorder::other>(&r));
     QCOMPARE(p.rec.boxes.size(), 1);
     QCOMPARE(p.rec.boxes.first().caption, QStringLiteral("Error"));
     QCOMPARE(p.rec.boxes.first().main, QStringLiteral("La tabla tblZona no tiene el evento BeforePost."));
@@ -384,10 +424,10 @@ void TestChangeNotify::fieldListenersOnlyOnRealChange_data()
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<QStringList>("expected");
 
-    const QStringList both = {"r:tblEmpresa"};
+    // A post that changes nothing is no change: nobody is told.
     QTest::newRow("AñosPlan changed") << "AñosPlan" << QVariant(5) << QStringList({"r:tblEmpresaAnosPlan", "r:tblEmpresa"});
-    QTest::newRow("AñosPlan same") << "AñosPlan" << QVariant(3) << both;
-    QTest::newRow("unwatched field") << "Ciudad" << QVariant("Soria") << both;
+    QTest::newRow("AñosPlan same") << "AñosPlan" << QVariant(3) << QStringList();
+    QTest::newRow("unwatched field") << "Ciudad" << QVariant("Soria") << QStringList({"r:tblEmpresa"});
     QTest::newRow("Mes changed") << "Mes" << QVariant(10) << QStringList({"r:tblEmpresaMes", "r:tblEmpresa"});
 }
 
@@ -413,7 +453,7 @@ void TestChangeNotify::fieldListenersOnlyOnRealChange()
     d.RemoveListenersOf(&r);
 }
 
-void TestChangeNotify::tableListenersAfterPostNotDelete()
+void TestChangeNotify::tableListenersHearPostsAndDeletes()
 {
     TestPlan p;
     QVERIFY(p.newPlan());
@@ -427,7 +467,7 @@ void TestChangeNotify::tableListenersAfterPostNotDelete()
     d.tblZona->post();
     QCOMPARE(log, QStringList({"r:tblZona"}));
     d.tblZona->remove();
-    QCOMPARE(log, QStringList({"r:tblZona"}));
+    QCOMPARE(log, QStringList({"r:tblZona", "r:tblZona"}));
     d.RemoveListenersOf(&r);
 }
 

@@ -149,7 +149,7 @@ void TestPlanTable::readsInOrder()
 void TestPlanTable::insertPostAssignsKeyAndKeepsOrder()
 {
     Fixture f;
-    QSignalSpy inserted(f.t.get(), &PlanTable::rowInserted);
+    QSignalSpy inserted(f.t.get(), &PlanTable::pendingRowShown);
     f.t->append();
     QCOMPARE(f.t->state(), DataSetState::Insert);
     f.t->field(QStringLiteral("Nombre")).setValue(QStringLiteral("ab"));
@@ -458,7 +458,7 @@ void TestPlanTable::suspendedUpdatesSendOneReset()
 {
     Fixture f;
     QSignalSpy resets(f.t.get(), &PlanTable::rowsReset);
-    QSignalSpy inserted(f.t.get(), &PlanTable::rowInserted);
+    QSignalSpy inserted(f.t.get(), &PlanTable::pendingRowShown);
     f.t->disableControls();
     for (int i = 0; i < 3; ++i) {
         f.t->append();

@@ -1,6 +1,7 @@
 // A program killed with a plan open leaves its working copy; the next start offers it back when
 // it holds changes not saved, and a plan file is never left unreadable by a kill during a save.
 
+#include "planundo.h"
 #include "testplan.h"
 #include "unreapedchild.h"
 #include "workcopy.h"
@@ -124,6 +125,13 @@ private Q_SLOTS:
 
         TestPlan p;
         QVERIFY(p.file->RecoverWorkCopy(copy));
+        QCOMPARE(p.dtm->tblEmpresa->field(QStringLiteral("Nombre")).asString(), QStringLiteral("Cambiado"));
+        QVERIFY(p.dtm->Modified());
+        // A recovered plan starts without history: no undo leads back to the plan file, so a
+        // change undone leaves it modified.
+        QVERIFY(!p.dtm->undoRedo().canUndo());
+        setCompany(*p.dtm, QStringLiteral("Otra vez"));
+        p.dtm->undoRedo().undo();
         QCOMPARE(p.dtm->tblEmpresa->field(QStringLiteral("Nombre")).asString(), QStringLiteral("Cambiado"));
         QVERIFY(p.dtm->Modified());
         QCOMPARE(p.file->FileName(), m_plan);
