@@ -176,7 +176,7 @@ QString TRichEditPanel::GetCaption() const
 {
     const PlanRow *r = chapterRowOf(context(), m_chapterId);
     if (!r)
-        return QStringLiteral("Not found!");
+        return QStringLiteral("Capítulo no encontrado");
     const PlanTable &t = *context().dtm->tblCapitulo;
     return r->values.value(t.def().fieldIndex(QStringLiteral("Título"))).toString();
 }

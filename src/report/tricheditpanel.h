@@ -39,7 +39,7 @@ public:
 
     int chapterId() const { return m_chapterId; }
     void Initialize() override;
-    // The chapter's title, or "Not found!" when its record is gone.
+    // The chapter's title, or "Capítulo no encontrado" when its record is gone.
     QString GetCaption() const override;
     void ShowIn(QWidget *host) override;
     // Saves the text when it changed; leaving is always allowed.

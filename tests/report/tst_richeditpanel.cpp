@@ -250,7 +250,7 @@ void TestRichEditPanel::goneChapterIsEmpty()
     QVERIFY(cap.locateKey(2));
     cap.remove();
     TRichEditPanel &p = f.show(2);
-    QCOMPARE(p.GetCaption(), QStringLiteral("Not found!"));
+    QCOMPARE(p.GetCaption(), QStringLiteral("Capítulo no encontrado"));
     QVERIFY(p.editor()->toPlainText().isEmpty());
     // Writing into it and leaving stores nothing and clears the editor.
     typeText(*p.editor(), QStringLiteral("texto"));

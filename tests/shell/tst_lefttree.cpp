@@ -252,7 +252,7 @@ void TestLeftTree::chapterPanelOfAGoneChapter()
     TRichEditPanel panel(f.ctx, id);
     QCOMPARE(panel.GetCaption(), cap.field(QStringLiteral("Título")).asString());
     cap.remove();
-    QCOMPARE(panel.GetCaption(), QStringLiteral("Not found!"));
+    QCOMPARE(panel.GetCaption(), QStringLiteral("Capítulo no encontrado"));
     QWidget host;
     host.setLayout(new QVBoxLayout);
     panel.ShowIn(&host);
