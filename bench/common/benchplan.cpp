@@ -11,7 +11,9 @@ using test::PlanFixture;
 std::unique_ptr<PlanFixture> buildPlan(const PlanSize &size)
 {
     auto f = std::make_unique<PlanFixture>();
-    f->exec(QStringLiteral("BEGIN"));
+    // One transaction of the database itself around the whole build: the plan's own statements
+    // run as savepoints inside it.
+    f->db().exec(QStringLiteral("BEGIN"));
     f->setCompany({{QStringLiteral("AñosPlan"), 5},
                    {QStringLiteral("PreciosPor"), QStringLiteral("C")},
                    {QStringLiteral("VentasPor"), QStringLiteral("5")},
@@ -65,8 +67,10 @@ std::unique_ptr<PlanFixture> buildPlan(const PlanSize &size)
     for (int i = 0; i < size.investments; ++i)
         f->addInvestment({.importe = Money::fromRaw(50000000 + 90000 * i), .mes = 1 + i % 40,
                           .formaPago = 1 + i % 6, .amortizacion = 10.0 + i % 4 * 5});
-    f->exec(QStringLiteral("COMMIT"));
+    f->db().exec(QStringLiteral("COMMIT"));
     f->reread();
+    // Building the plan is not a change to undo.
+    f->dtm().ClearHistory();
     return f;
 }
 
