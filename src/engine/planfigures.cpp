@@ -21,6 +21,17 @@ Money rowMonth(const TMultiArray &array, int row, int m)
     return row < array.RowCount() && m <= array.ColCount() ? array.GetValue(row, m) : Money();
 }
 
+// The figure of the net book value of an investment of that kind (TipoInversión).
+PlanFigures::Year kindFigure(int kind)
+{
+    switch (kind) {
+    case 1: return Y::IntangibleAssets;
+    case TCalcInv::RealEstateKind: return Y::RealEstateAssets;
+    case 4: return Y::FinancialAssets;
+    default: return Y::TangibleAssets;
+    }
+}
+
 // Every row of a calculation's Main in month m.
 Money allRows(const TBasicCalc &calc, int m)
 {
@@ -126,6 +137,15 @@ void PlanFigures::computeIncome(const TEngine &e)
         set(Y::ProfitBeforeTax, beforeTax);
         set(Y::Tax, tax);
         set(Y::NetProfit, beforeTax - tax);
+        // The tax of a year with a profit is paid in the first month of the next.
+        set(Y::TaxPaid, year(Year::Tax, y - 1));
+        Money salesVAT, purchasesWithVAT;
+        for (int m = FirstMonthOfYear(y); m <= 12 * y; ++m) {
+            salesVAT += sales.MonthSalesVAT(m);
+            purchasesWithVAT += sales.MonthPurchases(m) + sales.MonthPurchasesVAT(m);
+        }
+        set(Y::SalesWithVAT, sales.YearSales(y) + salesVAT);
+        set(Y::PurchasesWithVAT, purchasesWithVAT);
     }
 }
 
@@ -159,6 +179,7 @@ void PlanFigures::computeCash(const TEngine &e)
         set(M::LoanInstalments, instalments);
         set(M::DividendsPaid, dividends);
         set(M::FreeCashFlow, net - capital - loans + instalments + dividends);
+        set(M::Sales, sales.MonthSales(m));
     }
 }
 
@@ -169,14 +190,18 @@ void PlanFigures::computeBalance(const TEngine &e)
     const YearAmounts &vatCredit = e.Impuestos().VATReceivable();
     const Percent taxRate(e.settings().impuestoSociedad);
     const Percent payout(e.settings().beneficioRepartir);
-    Money capital, reserves, pendingGrants;
+    Money capital, reserves, losses, pendingGrants;
     for (int y = 1; y <= m_years; ++y) {
         auto set = [&](Year f, Money v) { m_year[size_t(f)][size_t(y)] = v; };
         auto get = [&](Year f) { return m_year[size_t(f)][size_t(y)]; };
 
         Money investments;
-        for (const TCalcInv::Investment &inv : e.Inv().Investments())
+        for (const TCalcInv::Investment &inv : e.Inv().Investments()) {
             investments += inv.netBookValue(y);
+            set(kindFigure(inv.kind), get(kindFigure(inv.kind)) + inv.netBookValue(y));
+            if (YearOfMonth(inv.mes) == y)
+                set(Y::InvestmentsBought, get(Y::InvestmentsBought) + inv.importe);
+        }
         set(Y::NonCurrentAssets, investments);
         set(Y::Inventories, sales.YearEndStockBooked(y));
         set(Y::Customers, sales.CustomersAtYearEnd(y));
@@ -199,20 +224,26 @@ void PlanFigures::computeBalance(const TEngine &e)
             if (before > Money()) {
                 const Money afterTax = before - before.percentOf(taxRate);
                 retained = afterTax - afterTax.percentOf(payout);
+            } else {
+                losses += before;
             }
             reserves += retained;
         }
         reserves -= rowYear(e.Gastos().IncorporationExpenses(), 0, y);
         set(Y::Capital, capital);
         set(Y::Reserves, reserves);
+        set(Y::PriorLosses, losses);
         set(Y::ProfitOfTheYear, get(Y::ProfitBeforeTax));
         set(Y::PendingGrants, pendingGrants);
         set(Y::Equity, capital + reserves + get(Y::ProfitBeforeTax) + pendingGrants);
 
-        Money loans;
-        for (const TCalcPrestamos::Loan &loan : e.Prestamos().Loans())
+        Money loans, dueWithinYear;
+        for (const TCalcPrestamos::Loan &loan : e.Prestamos().Loans()) {
             loans += loan.outstanding.value(y);
+            dueWithinYear += loan.dueWithinYear.value(y);
+        }
         set(Y::NonCurrentLiabilities, loans);
+        set(Y::LoansDueWithinYear, dueWithinYear);
         set(Y::Suppliers, sales.SuppliersAtYearEnd(y));
         set(Y::PublicDebt, e.context().YearEndPublicDebt.value(y));
         set(Y::OtherDebts, e.Gastos().ExpensePayables().value(y));

@@ -58,6 +58,17 @@ public:
         FixedAssetSuppliers, // "Proveedores de inmovilizado"
         CurrentLiabilities,
         TotalLiabilities,
+        // What a lender's reading breaks down further.
+        IntangibleAssets,  // NonCurrentAssets of the kind "Inmovilizado intangible"
+        TangibleAssets,    // of "Inmovilizado material" and of any kind the plan adds
+        RealEstateAssets,  // of "Inversiones inmobiliarias"
+        FinancialAssets,   // of "Inversiones financieras a L/P"
+        InvestmentsBought, // the cost, net of VAT, of the investments bought in the year
+        LoansDueWithinYear, // the part of NonCurrentLiabilities repaid in the next twelve months
+        PriorLosses,       // the part of Reserves that is the losses of earlier years (0 or less)
+        TaxPaid,           // corporate tax paid in the year: that of the year before
+        SalesWithVAT,      // the year's sales with their VAT
+        PurchasesWithVAT,  // the year's purchases with their VAT, the initial stock included
         Count
     };
 
@@ -74,6 +85,7 @@ public:
         // The project's own flow: NetCash without the capital and loans received, and without
         // the loan instalments and dividends paid.
         FreeCashFlow,
+        Sales,             // net of VAT, in the month of the sale
         Count
     };
 

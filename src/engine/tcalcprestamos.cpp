@@ -92,6 +92,16 @@ void TCalcPrestamos::readLoans()
             }
             loan.outstanding[y] = outstanding;
         }
+        loan.dueWithinYear.reset(years());
+        for (int y = 1; y <= years(); ++y) {
+            if (received == 0 || received > 12 * y)
+                continue;
+            Money due;
+            for (int m = 12 * y + 1; m <= 12 * y + 12; ++m)
+                if (m >= start && m < start + term)
+                    due += instalments[size_t(m - start)].principal;
+            loan.dueWithinYear[y] = std::min(due, loan.outstanding[y]);
+        }
         m_loans.push_back(std::move(loan));
     }
 }

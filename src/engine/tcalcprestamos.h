@@ -30,6 +30,9 @@ public:
         qint64 id = 0;            // IdFinanciación
         QString concepto;
         YearAmounts outstanding;  // by plan year
+        // The principal of the instalments due in the twelve months after the end of y (part of
+        // `outstanding`), also when they fall beyond the horizon: the loan's short-term part.
+        YearAmounts dueWithinYear;
     };
     // Every loan, by Concepto (Spanish order), then key.
     const std::vector<Loan> &Loans() const { return m_loans; }

@@ -135,6 +135,10 @@ void TLeftPanel::BuildTree()
     addReportNode(m_informes, QStringLiteral("Valoración del Mercado"), {14}, 5207, 41, 17);
     addReportNode(m_informes, QStringLiteral("Análisis de Ratios"), {15}, 5208, 50, 18);
     addReportNode(m_informes, QStringLiteral("Análisis de viabilidad"), {31, 32, 33, 34, 35}, 5210, 63, 18);
+    // What a lender reads: the statements in the layout of the country's official models.
+    const bool mexican = countryCode(dtm.country()) == QLatin1String("MX");
+    addReportNode(m_informes, mexican ? QStringLiteral("Estados financieros") : QStringLiteral("Cuentas (modelo abreviado)"),
+                  {36, 37}, 5211, 64, 16);
     addYearNodes();
 
     addChapterNodes();

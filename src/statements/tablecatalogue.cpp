@@ -44,6 +44,9 @@ QList<TableCatalogueEntry> buildCatalogue()
     list.append({33, K::ProjectReturn, QStringLiteral("TRentabilidadProyecto"), 0, true, false, C::Bars, B::Normal});
     list.append({34, K::Scenarios, QStringLiteral("TEscenarios"), 0, true, false, C::Bars, B::Normal});
     list.append({35, K::ScenarioCash, QStringLiteral("TEscenariosTesoreria"), 0, false, true, C::Lines, B::Normal});
+    // The statements in the official abbreviated models.
+    list.append({36, K::AbridgedBalance, QStringLiteral("TBalanceAbreviado"), 0, true, false, C::Bars, B::Normal});
+    list.append({37, K::AbridgedIncome, QStringLiteral("TCtaResultAbreviado"), 0, true, false, C::Bars, B::Normal});
     std::sort(list.begin(), list.end(),
               [](const TableCatalogueEntry &a, const TableCatalogueEntry &b) { return a.id < b.id; });
     return list;
@@ -154,6 +157,10 @@ QString tableCaption(int id, const PlanCalendar &cal, bool shortCaption, const Q
         return QStringLiteral("Escenarios");
     case TableKind::ScenarioCash:
         return QStringLiteral("Tesorería por escenario");
+    case TableKind::AbridgedBalance:
+        return QStringLiteral("Balance (modelo abreviado)");
+    case TableKind::AbridgedIncome:
+        return QStringLiteral("Cuenta de pérdidas y ganancias (modelo abreviado)");
     }
     return {};
 }

@@ -32,7 +32,9 @@ enum class TableKind {
     BreakEvenChart,     // TPuntoEquilibrio
     ProjectReturn,      // TRentabilidadProyecto
     Scenarios,          // TEscenarios
-    ScenarioCash        // TEscenariosTesoreria
+    ScenarioCash,       // TEscenariosTesoreria
+    AbridgedBalance,    // TBalanceAbreviado
+    AbridgedIncome      // TCtaResultAbreviado
 };
 
 // Chart kinds as the chart settings store them.
@@ -54,7 +56,7 @@ struct TableCatalogueEntry
     BarArrangement defaultBars;
 };
 
-// Every id of the catalogue (0–28 and 30–35; 29 is not used), in id order.
+// Every id of the catalogue (29 is not used), in id order.
 const QList<TableCatalogueEntry> &tableCatalogue();
 // The ids of the catalogue as a reader is told them, run by run: "de 0 a 28 y de 30 a 35".
 QString catalogueIdRanges();

@@ -11,6 +11,7 @@
 #include "tinfventas.h"
 #include "tinversiones.h"
 #include "tmasaspat.h"
+#include "tmodelosabreviados.h"
 #include "tratios.h"
 #include "ttableconfig.h"
 #include "tvaloracion.h"
@@ -149,6 +150,8 @@ void TTablesMgr::CreateTables()
     add(std::make_unique<TRentabilidadProyecto>(*this));
     add(std::make_unique<TEscenarios>(*this));
     add(std::make_unique<TEscenariosTesoreria>(*this));
+    add(std::make_unique<TBalanceAbreviado>(*this));
+    add(std::make_unique<TCtaResultAbreviado>(*this));
     for (int loan : m_tableSet.loans)
         add(std::make_unique<TAmortizacion>(*this, loan));
     for (int investment : m_tableSet.investments)

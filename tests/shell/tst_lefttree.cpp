@@ -81,7 +81,8 @@ void TestLeftTree::buildsEverySection()
              (QStringList{"Datos básicos", "Precios y stock", "Ventas", "Gastos", "Personal", "Inversiones", "Financiación"}));
     QCOMPARE(f.childCaptions(f.topLevel(QStringLiteral("Informes"))),
              (QStringList{"Ventas", "Cash flow", "Cuenta de Resultados", "Balance de Situación", "Inversiones", "Financiación",
-                          "Valoración del Mercado", "Análisis de Ratios", "Análisis de viabilidad"}));
+                          "Valoración del Mercado", "Análisis de Ratios", "Análisis de viabilidad",
+                          "Cuentas (modelo abreviado)"}));
     QVERIFY(f.topLevel(QStringLiteral("Planning anual")));
     QVERIFY(f.topLevel(QStringLiteral("Redacción"))->childCount() > 0);
     // Fixed nodes carry their panels from the start, with quick help 1 to 7.

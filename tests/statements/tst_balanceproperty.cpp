@@ -1,7 +1,8 @@
 // The balance sheet balances: over many generated plans, "TOTAL ACTIVO" equals "TOTAL PASIVO"
 // to the ten-thousandth at the end of every plan year, the annual cash flow's cash equals the
 // closing cash of the monthly tables, and the sales table, the cash flow and the income
-// statement count the same sales and purchases as the engine. A plan whose figures pass the
+// statement count the same sales and purchases as the engine; the statements in the official
+// abbreviated models have the same totals and net profit. A plan whose figures pass the
 // 64-bit count is refused with AmountOverflow, never shown wrapped.
 
 #include "randomplan.h"
@@ -71,6 +72,8 @@ void TestBalanceProperty::balancesInEveryYear()
         TCashFlowAnual *annual = manager.CashFlowAnual();
         TResultTable &income = *manager.GetTable(7, true);
         TResultTable &sales = *manager.GetTable(3, true);
+        TResultTable &abridged = *manager.GetTable(36, true);
+        TResultTable &abridgedIncome = *manager.GetTable(37, true);
         const TComprasVentas &engineSales = manager.engine().Sales();
         const int collections = rowOf(*annual, QStringLiteral("Cobros"));
         const int purchases = rowOf(*annual, QStringLiteral("Compras"));
@@ -124,6 +127,15 @@ void TestBalanceProperty::balancesInEveryYear()
             }
             QVERIFY2(products == collected, qPrintable(plan + QStringLiteral(": cobros %1, motor %2").arg(products.toString(), collected.toString())));
             QVERIFY2(annual->GetCell(y, purchases).Value.toMoney() == paid, qPrintable(plan));
+
+            // The official abbreviated models lay the same figures out elsewhere: their two
+            // totals are the balance sheet's, their last line the net profit.
+            const QString assetsTotal = seed % 4 == 0 ? QStringLiteral("Total activo") : QStringLiteral("TOTAL ACTIVO (A + B)");
+            QVERIFY2(amountAt(abridged, assetsTotal, y) == assets, qPrintable(plan));
+            QVERIFY2(abridged.GetCell(y, abridged.RowCount() - 1).Value.toMoney() == liabilities, qPrintable(plan));
+            QVERIFY2(abridgedIncome.GetCell(y, abridgedIncome.RowCount() - 1).Value.toMoney()
+                         == manager.engine().Figures().year(PlanFigures::Year::NetProfit, y),
+                     qPrintable(plan));
             ++years;
         }
     }
