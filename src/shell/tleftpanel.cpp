@@ -139,6 +139,7 @@ void TLeftPanel::BuildTree()
     const bool mexican = countryCode(dtm.country()) == QLatin1String("MX");
     addReportNode(m_informes, mexican ? QStringLiteral("Estados financieros") : QStringLiteral("Cuentas (modelo abreviado)"),
                   {36, 37}, 5211, 64, 16);
+    addReportNode(m_informes, QStringLiteral("Ratios para la financiación"), {38}, 5212, 65, 18);
     addYearNodes();
 
     addChapterNodes();

@@ -47,6 +47,7 @@ QList<TableCatalogueEntry> buildCatalogue()
     // The statements in the official abbreviated models.
     list.append({36, K::AbridgedBalance, QStringLiteral("TBalanceAbreviado"), 0, true, false, C::Bars, B::Normal});
     list.append({37, K::AbridgedIncome, QStringLiteral("TCtaResultAbreviado"), 0, true, false, C::Bars, B::Normal});
+    list.append({38, K::LenderRatios, QStringLiteral("TRatiosFinanciacion"), 0, true, false, C::Bars, B::Normal});
     std::sort(list.begin(), list.end(),
               [](const TableCatalogueEntry &a, const TableCatalogueEntry &b) { return a.id < b.id; });
     return list;
@@ -161,6 +162,8 @@ QString tableCaption(int id, const PlanCalendar &cal, bool shortCaption, const Q
         return QStringLiteral("Balance (modelo abreviado)");
     case TableKind::AbridgedIncome:
         return QStringLiteral("Cuenta de pérdidas y ganancias (modelo abreviado)");
+    case TableKind::LenderRatios:
+        return QStringLiteral("Ratios para la financiación");
     }
     return {};
 }

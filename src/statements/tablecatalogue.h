@@ -34,7 +34,8 @@ enum class TableKind {
     Scenarios,          // TEscenarios
     ScenarioCash,       // TEscenariosTesoreria
     AbridgedBalance,    // TBalanceAbreviado
-    AbridgedIncome      // TCtaResultAbreviado
+    AbridgedIncome,     // TCtaResultAbreviado
+    LenderRatios        // TRatiosFinanciacion
 };
 
 // Chart kinds as the chart settings store them.

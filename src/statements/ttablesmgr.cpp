@@ -13,6 +13,7 @@
 #include "tmasaspat.h"
 #include "tmodelosabreviados.h"
 #include "tratios.h"
+#include "tratiosfinanciacion.h"
 #include "ttableconfig.h"
 #include "tvaloracion.h"
 #include "tviabilidad.h"
@@ -152,6 +153,7 @@ void TTablesMgr::CreateTables()
     add(std::make_unique<TEscenariosTesoreria>(*this));
     add(std::make_unique<TBalanceAbreviado>(*this));
     add(std::make_unique<TCtaResultAbreviado>(*this));
+    add(std::make_unique<TRatiosFinanciacion>(*this));
     for (int loan : m_tableSet.loans)
         add(std::make_unique<TAmortizacion>(*this, loan));
     for (int investment : m_tableSet.investments)

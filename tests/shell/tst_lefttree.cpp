@@ -82,7 +82,7 @@ void TestLeftTree::buildsEverySection()
     QCOMPARE(f.childCaptions(f.topLevel(QStringLiteral("Informes"))),
              (QStringList{"Ventas", "Cash flow", "Cuenta de Resultados", "Balance de Situación", "Inversiones", "Financiación",
                           "Valoración del Mercado", "Análisis de Ratios", "Análisis de viabilidad",
-                          "Cuentas (modelo abreviado)"}));
+                          "Cuentas (modelo abreviado)", "Ratios para la financiación"}));
     QVERIFY(f.topLevel(QStringLiteral("Planning anual")));
     QVERIFY(f.topLevel(QStringLiteral("Redacción"))->childCount() > 0);
     // Fixed nodes carry their panels from the start, with quick help 1 to 7.

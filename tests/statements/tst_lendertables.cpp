@@ -1,10 +1,11 @@
 // What a lender reads, on a plan worked out by hand: the statements in the official abbreviated
-// models (tables 36 and 37). The plan has a loss in the
+// models (tables 36 and 37) and the financing ratios (table 38). The plan has a loss in the
 // first year and a profit in the second, investments of every kind and a loan whose last
 // instalments fall beyond the plan's horizon.
 
 #include "statementstest.h"
 #include "tmodelosabreviados.h"
+#include "tratiosfinanciacion.h"
 
 using namespace veltaro;
 using namespace veltaro::test;
@@ -20,6 +21,9 @@ private Q_SLOTS:
     void totalsEqualThePlansStatements();
     void mexicanStatements();
     void emptyPlan();
+    void ratios_data();
+    void ratios();
+    void ratiosWithoutADivisorShowADashAndANote();
 };
 
 namespace {
@@ -168,6 +172,61 @@ void TestLenderTables::emptyPlan()
             for (int c = 1; c < table.ColCount(); ++c)
                 if (table.GetCell(c, r).Value.isNumber())
                     QCOMPARE(table.GetCell(c, r).Value.toMoney(), Money());
+    }
+}
+
+void TestLenderTables::ratios_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<int>("year");
+    QTest::addColumn<QString>("text");
+    // Year 1: an operating loss of 31.200 with 1.200 of depreciation; year 2: 46.800 + 1.200.
+    QTest::newRow("EBITDA of a loss") << "EBITDA" << 1 << "-30.000";
+    QTest::newRow("EBITDA") << "EBITDA" << 2 << "48.000";
+    QTest::newRow("margin") << "Margen EBITDA" << 2 << "40,00 %";
+    // 12 instalments of 500 a year; no tax paid in year 2 (year 1 had a loss).
+    QTest::newRow("debt service") << "Servicio de la deuda (principal e intereses)" << 2 << "6.000";
+    QTest::newRow("no tax paid after a loss") << "Impuesto sobre beneficios pagado" << 2 << "0";
+    QTest::newRow("coverage") << "Cobertura del servicio de la deuda" << 2 << "8,00";
+    QTest::newRow("coverage of a loss is negative") << "Cobertura del servicio de la deuda" << 1 << "-5,00";
+    QTest::newRow("no net debt ratio on a negative EBITDA") << "Deuda financiera neta / EBITDA" << 1 << "—";
+    QTest::newRow("bank debt, short and long term") << "Deuda bancaria" << 2 << "12.000";
+    // 10.000 of capital against 12.000 of investments.
+    QTest::newRow("owners' contribution") << "Capital / inversiones" << 1 << "83,33 %";
+}
+
+void TestLenderTables::ratios()
+{
+    QFETCH(QString, label);
+    QFETCH(int, year);
+    QFETCH(QString, text);
+    PlanFixture f;
+    fillPlan(f);
+    Tables t(f);
+    TResultTable &table = t(38);
+    const int row = rowOf(table, label);
+    QVERIFY2(row >= 0, qPrintable(label));
+    QCOMPARE(textAt(table, year, row), text);
+}
+
+// A plan without data: no debt, no sales, no investments. Every ratio without a divisor shows
+// "—" and a note says why; nothing reads as an error, NaN or infinity.
+void TestLenderTables::ratiosWithoutADivisorShowADashAndANote()
+{
+    PlanFixture f;
+    Tables t(f);
+    TResultTable &table = t(38);
+    QCOMPARE(textAt(table, 1, rowOf(table, QStringLiteral("Cobertura del servicio de la deuda"))), QStringLiteral("—"));
+    QVERIFY(rowOf(table, QStringLiteral("Año %1, Cobertura del servicio de la deuda: Sin deuda")
+                             .arg(t.mgr.formats().yearLabel(1))) > 0);
+    QVERIFY(rowOf(table, QStringLiteral("Aportación de los socios: Sin inversiones en el primer año")) > 0);
+    for (int r = 1; r < table.RowCount(); ++r) {
+        for (int c = 1; c < table.ColCount(); ++c) {
+            const QString text = textAt(table, c, r);
+            QVERIFY2(!text.contains(QStringLiteral("nan"), Qt::CaseInsensitive) && !text.contains(QStringLiteral("inf"))
+                         && text != QStringLiteral("ERROR"),
+                     qPrintable(QStringLiteral("%1, %2: %3").arg(r).arg(c).arg(text)));
+        }
     }
 }
 

@@ -68,7 +68,7 @@ const std::map<int, const char *> &programQuickHelp()
         {41, "Valoración del Mercado"}, {42, "Cash flow (informe y años)"},
         {43, "Cuenta de Resultados"}, {44, "Balance de Situación"}, {50, "Análisis de Ratios"},
         {51, "Servicios en línea"}, {52, "Planning anual"}, {53, "Amortizaciones"}, {63, "Análisis de viabilidad"},
-        {64, "Cuentas (modelo abreviado)"},
+        {64, "Cuentas (modelo abreviado)"}, {65, "Ratios para la financiación"},
     };
     return m;
 }
