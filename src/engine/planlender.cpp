@@ -1,5 +1,7 @@
 #include "planlender.h"
 
+#include "glossary.h"
+
 namespace veltaro {
 
 namespace {
@@ -26,7 +28,7 @@ LenderRatio days(Money held, Money flow, const QString &whyNot)
     return ratio(held, flow, whyNot, 365);
 }
 
-LenderYear yearRatios(const PlanFigures &f, const AbridgedAccounts &a, int y)
+LenderYear yearRatios(const PlanFigures &f, const AbridgedAccounts &a, int y, Country country)
 {
     LenderYear r;
     auto line = [&](L l) { return a.value(l, y); };
@@ -43,7 +45,8 @@ LenderYear yearRatios(const PlanFigures &f, const AbridgedAccounts &a, int y)
 
     r.collectionDays = days(line(L::Customers), f.year(Y::SalesWithVAT, y), QStringLiteral("Sin ventas en el año"));
     r.paymentDays = days(line(L::Suppliers), f.year(Y::PurchasesWithVAT, y), QStringLiteral("Sin compras en el año"));
-    r.stockDays = days(line(L::Inventories), f.year(Y::CostOfSales, y), QStringLiteral("Sin coste de ventas en el año"));
+    r.stockDays = days(line(L::Inventories), f.year(Y::CostOfSales, y),
+                       QStringLiteral("Sin %1 en el año").arg(term(Term::CostOfSales, country).toLower()));
     if (r.collectionDays.value && r.paymentDays.value && r.stockDays.value)
         r.cashCycle = LenderRatio::of(*r.collectionDays.value + *r.stockDays.value - *r.paymentDays.value);
     else
@@ -62,12 +65,12 @@ LenderYear yearRatios(const PlanFigures &f, const AbridgedAccounts &a, int y)
 
 } // namespace
 
-LenderRatios lenderRatios(const PlanFigures &figures, const AbridgedAccounts &accounts)
+LenderRatios lenderRatios(const PlanFigures &figures, const AbridgedAccounts &accounts, Country country)
 {
     LenderRatios r;
     r.years.resize(size_t(figures.years() + 1));
     for (int y = 1; y <= figures.years(); ++y)
-        r.years[size_t(y)] = yearRatios(figures, accounts, y);
+        r.years[size_t(y)] = yearRatios(figures, accounts, y, country);
     for (int y = 1; y <= figures.years(); ++y) {
         LenderYear &year = r.years[size_t(y)];
         // A year without instalments of a plan that owes nothing has no debt at all.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "abridgedaccounts.h"
+#include "country.h"
 #include "planfigures.h"
 
 #include <QString>
@@ -71,6 +72,7 @@ struct LenderRatios
     std::vector<LenderYear> years; // by plan year, [0] unused
     OwnersContribution contribution;
 };
-LenderRatios lenderRatios(const PlanFigures &figures, const AbridgedAccounts &accounts);
+// The notes name the figures in the variant's words ("Sin coste de ventas", "Sin costo de ventas").
+LenderRatios lenderRatios(const PlanFigures &figures, const AbridgedAccounts &accounts, Country country = Country::ES);
 
 } // namespace veltaro

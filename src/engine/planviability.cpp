@@ -1,6 +1,7 @@
 #include "planviability.h"
 
 #include "datarules.h"
+#include "glossary.h"
 #include "planperiod.h"
 #include "quantity.h"
 #include "sqlitedb.h"
@@ -123,14 +124,13 @@ BreakEven breakEvenOfYear(const PlanFigures &figures, int year)
     b.fixedCosts = figures.year(F::Staff, year) + figures.year(F::Expenses, year) + figures.year(F::Depreciation, year)
                    + figures.year(F::FinancialCosts, year);
     if (b.sales <= Money()) {
-        b.note = QStringLiteral("Sin ventas en el año no hay umbral de rentabilidad.");
+        b.gap = BreakEven::Gap::NoSales;
         return b;
     }
     const Money margin = b.sales - b.costOfSales;
     b.contributionRatio = static_cast<double>(static_cast<long double>(margin.raw()) / b.sales.raw());
     if (margin <= Money()) {
-        b.note = QStringLiteral("El coste de ventas iguala o supera a las ventas: ningún volumen de ventas cubre los "
-                                "costes fijos.");
+        b.gap = BreakEven::Gap::NoMargin;
         return b;
     }
     // fixed / (margin / sales), formed as fixed × sales / margin so that exact cases stay exact.
@@ -304,6 +304,20 @@ ProjectReturn projectReturn(const PlanFigures &figures, double discountRatePerce
         p.paybackMonth = lastNegative + 1;
     }
     return p;
+}
+
+QString breakEvenNote(const BreakEven &b, Country country)
+{
+    switch (b.gap) {
+    case BreakEven::Gap::None:
+        break;
+    case BreakEven::Gap::NoSales:
+        return QStringLiteral("Sin ventas en el año no hay umbral de rentabilidad.");
+    case BreakEven::Gap::NoMargin:
+        return QStringLiteral("El %1 iguala o supera a las ventas: ningún volumen de ventas cubre los %2.")
+            .arg(term(Term::CostOfSales, country).toLower(), term(Term::FixedCosts, country).toLower());
+    }
+    return {};
 }
 
 ScenarioOutcome scenarioOutcome(Scenario scenario, const ScenarioAdjustments &adjustments, const PlanFigures &figures,

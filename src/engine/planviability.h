@@ -1,5 +1,6 @@
 #pragma once
 
+#include "country.h"
 #include "datarules.h"
 #include "planfigures.h"
 #include "plansettings.h"
@@ -63,7 +64,7 @@ struct ViabilitySettings
 // costs. The contribution margin ratio is 1 − cost of sales / sales; the break-even sales are
 // the fixed costs divided by it, and the margin of safety is what the sales exceed them by.
 // Without sales, or with a ratio that is not positive, there is no break-even point (no
-// division by zero, never a negative point): `note` says why. Fixed costs of 0 or less break
+// division by zero, never a negative point): `gap` says why. Fixed costs of 0 or less break
 // even at 0.
 struct BreakEven
 {
@@ -74,12 +75,15 @@ struct BreakEven
     std::optional<Money> breakEvenSales;      // the break-even sales
     std::optional<Money> safetyMargin;        // sales − break-even sales
     std::optional<double> safetyMarginPercent; // of the sales
-    QString note;
+    enum class Gap { None, NoSales, NoMargin };
+    Gap gap = Gap::None;
 
     // The total costs at a sales volume: fixed costs plus the cost of sales in proportion.
     Money totalCostsAt(Money volume) const;
 };
 BreakEven breakEvenOfYear(const PlanFigures &figures, int year);
+// Why a year has no break-even point, in the variant's words; empty when it has one.
+QString breakEvenNote(const BreakEven &b, Country country);
 
 // The project's own return. Its flow is the plan's cash flow without the capital and loans
 // received and without the loan instalments (principal and interest) and dividends paid

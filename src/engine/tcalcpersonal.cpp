@@ -1,5 +1,6 @@
 #include "tcalcpersonal.h"
 
+#include "glossary.h"
 #include "planperiod.h"
 #include "sqlitedb.h"
 
@@ -52,8 +53,8 @@ void TCalcPersonal::Calculate()
     }
     SetRowCount(3);
     Main().SetRowName(0, QStringLiteral("Personal"));
-    Main().SetRowName(1, QStringLiteral("Seguridad Social"));
-    Main().SetRowName(2, QStringLiteral("Hacienda Pública"));
+    Main().SetRowName(1, term(Term::SocialSecurity, context().country()));
+    Main().SetRowName(2, term(Term::TaxOffice, context().country()));
     const int horizon = months();
     m_gross.assign(size_t(horizon + 2), Money());
     m_contributionsToPay.assign(size_t(horizon + 2), Money());

@@ -1,5 +1,6 @@
 #include "tcalcratios.h"
 
+#include "glossary.h"
 #include "planfigures.h"
 #include "planperiod.h"
 
@@ -7,22 +8,23 @@ namespace veltaro {
 
 TCalcRatios::TCalcRatios(CalcContext &context, const PlanFigures &figures) : TBasicCalc(context), m_figures(figures) {}
 
-QStringList TCalcRatios::captions()
+QStringList TCalcRatios::captions(Country country)
 {
+    const auto word = [country](Term t) { return term(t, country); };
     return {QStringLiteral("Margen sobre ventas"),
             QStringLiteral("Rotación sobre las ventas"),
-            QStringLiteral("Rentabilidad económica"),
-            QStringLiteral("Rentabilidad financiera"),
-            QStringLiteral("Ratios de liquidez"),
-            QStringLiteral("Solvencia a corto plazo"),
-            QStringLiteral("Test de la prueba ácida"),
-            QStringLiteral("Tesorería y otros activos líquidos"),
-            QStringLiteral("Ratios de estructura financiera"),
-            QStringLiteral("Grado de endeudamiento"),
+            word(Term::ReturnOnAssets),
+            word(Term::ReturnOnEquity),
+            word(Term::LiquidityRatios),
+            word(Term::CurrentRatio),
+            word(Term::AcidTest),
+            word(Term::CashRatio),
+            word(Term::StructureRatios),
+            word(Term::DebtRatio),
             QStringLiteral("Coeficiente de garantía")};
 }
 
-QString TCalcRatios::divisorName(int row)
+QString TCalcRatios::divisorName(int row, Country country)
 {
     switch (row) {
     case 0:
@@ -32,7 +34,7 @@ QString TCalcRatios::divisorName(int row)
     case 9:
         return QStringLiteral("activo total");
     case 3:
-        return QStringLiteral("patrimonio neto");
+        return term(Term::Equity, country).toLower();
     case 5:
     case 6:
     case 7:
@@ -63,7 +65,7 @@ void TCalcRatios::store(int row, int year, Money dividend, Money divisor, long d
 
 void TCalcRatios::Calculate()
 {
-    const QStringList names = captions();
+    const QStringList names = captions(context().country());
     SetRowCount(int(names.size()));
     for (int r = 0; r < names.size(); ++r)
         Main().SetRowName(r, names.at(r));

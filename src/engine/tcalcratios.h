@@ -33,10 +33,10 @@ public:
     TCalcRatios(CalcContext &context, const PlanFigures &figures);
     void Calculate() override;
 
-    static QStringList captions();
-    // What the ratio of row r divides by, as a note names it ("patrimonio neto"); empty for
-    // the headings.
-    static QString divisorName(int row);
+    static QStringList captions(Country country);
+    // What the ratio of row r divides by, as a note names it in the variant's words
+    // ("patrimonio neto", "capital contable"); empty for the headings.
+    static QString divisorName(int row, Country country);
 
     // Whether the ratio of row r has a value in plan year y: not for the headings, the years
     // the figures do not cover, nor when its divisor is 0 or negative.

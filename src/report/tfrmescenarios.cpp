@@ -1,5 +1,7 @@
 #include "tfrmescenarios.h"
 
+#include "glossary.h"
+
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -14,8 +16,6 @@
 namespace veltaro {
 
 namespace {
-
-const char *const AdjustmentNames[] = {"Unidades vendidas", "Precios de venta", "Costes de compra", "Personal y gastos"};
 
 QString numberText(double value)
 {
@@ -40,8 +40,10 @@ double &adjustmentOf(ScenarioAdjustments &a, int k)
 
 } // namespace
 
-TfrmEscenarios::TfrmEscenarios(const ViabilitySettings &settings, QWidget *parent)
-    : QDialog(parent), m_settings(settings)
+TfrmEscenarios::TfrmEscenarios(const ViabilitySettings &settings, Country country, QWidget *parent)
+    : QDialog(parent), m_settings(settings),
+      m_names{QStringLiteral("Unidades vendidas"), QStringLiteral("Precios de venta"), term(Term::PurchaseCosts, country),
+              QStringLiteral("Personal y gastos")}
 {
     setWindowTitle(QStringLiteral("Escenarios y tasa de descuento"));
     auto *layout = new QVBoxLayout(this);
@@ -59,7 +61,7 @@ TfrmEscenarios::TfrmEscenarios(const ViabilitySettings &settings, QWidget *paren
     grid->addWidget(new QLabel(QStringLiteral("<b>Pesimista (%)</b>"), this), 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("<b>Optimista (%)</b>"), this), 1, 2);
     for (int k = 0; k < 4; ++k) {
-        grid->addWidget(new QLabel(QString::fromUtf8(AdjustmentNames[k]), this), k + 2, 0);
+        grid->addWidget(new QLabel(m_names[size_t(k)], this), k + 2, 0);
         for (int s = 0; s < 2; ++s) {
             auto *field = new QLineEdit(this);
             field->setObjectName(QStringLiteral("edt%1_%2").arg(s).arg(k));
@@ -150,7 +152,7 @@ std::optional<ViabilitySettings> TfrmEscenarios::readFields(QString *problem) co
             const std::optional<double> value = parseNumber(field->text());
             if (!value) {
                 *problem = QStringLiteral("«%1» no es un número válido para «%2» del escenario %3.")
-                               .arg(field->text(), QString::fromUtf8(AdjustmentNames[k]), scenarioName(scenario).toLower());
+                               .arg(field->text(), m_names[size_t(k)], scenarioName(scenario).toLower());
                 return std::nullopt;
             }
             adjustmentOf(a, k) = *value;

@@ -25,7 +25,7 @@ class TfrmEscenarios : public QDialog
     Q_OBJECT
 
 public:
-    explicit TfrmEscenarios(const ViabilitySettings &settings, QWidget *parent = nullptr);
+    TfrmEscenarios(const ViabilitySettings &settings, Country country, QWidget *parent = nullptr);
 
     static constexpr int HelpTopic = 5210;
     std::function<void(int)> openHelp;
@@ -51,6 +51,8 @@ private:
     void fill(const ViabilitySettings &settings);
 
     ViabilitySettings m_settings;
+    // The adjustments' names, in the variant's words.
+    std::array<QString, 4> m_names;
     QLineEdit *m_rate;
     std::array<std::array<QLineEdit *, 4>, 2> m_fields{};
     QLabel *m_message;

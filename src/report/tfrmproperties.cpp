@@ -2,6 +2,7 @@
 #include "documentformat.h"
 #include "editors.h"
 #include "fieldbinder.h"
+#include "glossary.h"
 #include "planstyle.h"
 #include "tlogopreview.h"
 #include "tmessageline.h"
@@ -284,11 +285,11 @@ QWidget *TfrmProperties::makeParametersTab()
 {
     auto *tab = new QWidget;
     auto *lay = new QVBoxLayout(tab);
-    const bool mexico = m_dtm.country() == Country::MX;
+    const QString profitShare = term(Term::ProfitToDistribute, m_dtm.country());
+    const QString corporateTax = term(Term::CorporateTax, m_dtm.country());
     auto *grid = new QGridLayout;
-    m_beneficio = numberEditor(2, QStringLiteral("BeneficioRepartir"), QStringLiteral("Beneficio a repartir"));
-    m_sociedades = numberEditor(2, QStringLiteral("ImpuestoSociedad"),
-                                mexico ? QStringLiteral("Impuesto sobre la renta") : QStringLiteral("Impuesto de sociedades"));
+    m_beneficio = numberEditor(2, QStringLiteral("BeneficioRepartir"), profitShare);
+    m_sociedades = numberEditor(2, QStringLiteral("ImpuestoSociedad"), corporateTax);
     m_financieros = numberEditor(2, QStringLiteral("GastosFinancieros"), QStringLiteral("Gastos financieros"));
     m_iva = numberEditor(2, QStringLiteral("IVA"), QStringLiteral("IVA General"));
     m_descuento = numberEditor(2, QStringLiteral("TasaDescuento"), QStringLiteral("Tasa de descuento"));
@@ -312,8 +313,8 @@ QWidget *TfrmProperties::makeParametersTab()
     m_binder->bindSpin(m_decMoneda, QStringLiteral("DecimalesMoneda"));
 
     const QList<std::pair<QString, QWidget *>> rows = {
-        {QStringLiteral("&Beneficio a repartir (%)"), m_beneficio},
-        {mexico ? QStringLiteral("&Impuesto sobre la renta (%)") : QStringLiteral("&Impuesto de sociedades (%)"), m_sociedades},
+        {QStringLiteral("&%1 (%)").arg(profitShare), m_beneficio},
+        {QStringLiteral("&%1 (%)").arg(corporateTax), m_sociedades},
         {QStringLiteral("&Gastos financieros (%)"), m_financieros},
         {QStringLiteral("I&VA General (%)"), m_iva},
         {QStringLiteral("&Tasa de descuento (%)"), m_descuento},

@@ -17,7 +17,7 @@ TViabilityPanel::TViabilityPanel(WorkspaceContext &ctx, QList<int> tables, QStri
 {
     setHelpContext(TfrmEscenarios::HelpTopic);
     askSettings = [this](const ViabilitySettings &current) -> std::optional<ViabilitySettings> {
-        TfrmEscenarios dialog(current, window());
+        TfrmEscenarios dialog(current, context().dtm->country(), window());
         dialog.openHelp = context().openHelp;
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;

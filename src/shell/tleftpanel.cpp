@@ -1,5 +1,6 @@
 #include "tleftpanel.h"
 #include "country.h"
+#include "glossary.h"
 #include "imagelist.h"
 #include "panelfactory.h"
 #include "tablecatalogue.h"
@@ -125,21 +126,21 @@ void TLeftPanel::BuildTree()
         addPanelNode(m_datos, createDataPanel(m_ctx, tag), tag);
 
     m_sales = addReportNode(m_informes, QStringLiteral("Ventas"), {2, 3, 4}, 5201, 8, 6);
-    m_cash = addReportNode(m_informes, QStringLiteral("Cash flow"), {6}, 5202, 42, 11);
-    addReportNode(m_informes, QStringLiteral("Cuenta de Resultados"), {7, 12}, 5203, 43, 15);
-    addReportNode(m_informes, QStringLiteral("Balance de Situación"), {8, 10, 11}, 5204, 44, 16);
+    const auto word = [country = dtm.country()](Term t) { return term(t, country); };
+    m_cash = addReportNode(m_informes, word(Term::CashFlow), {6}, 5202, 42, 11);
+    addReportNode(m_informes, word(Term::IncomeStatement), {7, 12}, 5203, 43, 15);
+    addReportNode(m_informes, word(Term::BalanceSheet), {8, 10, 11}, 5204, 44, 16);
     TNodeItem *inv = addReportNode(m_informes, QStringLiteral("Inversiones"), {9}, 5205, 39, 9);
-    addReportNode(inv, QStringLiteral("Amortizaciones"), {30}, 5209, 53, 19);
+    addReportNode(inv, word(Term::Depreciations), {30}, 5209, 53, 19);
     TNodeItem *fin = addReportNode(m_informes, QStringLiteral("Financiación"), {13}, 5206, 40, 10);
+    // A loan's repayment is its amortización in both countries.
     addReportNode(fin, QStringLiteral("Amortizaciones"), {28}, 5209, 53, 19);
     addReportNode(m_informes, QStringLiteral("Valoración del Mercado"), {14}, 5207, 41, 17);
-    addReportNode(m_informes, QStringLiteral("Análisis de Ratios"), {15}, 5208, 50, 18);
+    addReportNode(m_informes, word(Term::RatioAnalysis), {15}, 5208, 50, 18);
     addReportNode(m_informes, QStringLiteral("Análisis de viabilidad"), {31, 32, 33, 34, 35}, 5210, 63, 18);
     // What a lender reads: the statements in the layout of the country's official models.
-    const bool mexican = countryCode(dtm.country()) == QLatin1String("MX");
-    addReportNode(m_informes, mexican ? QStringLiteral("Estados financieros") : QStringLiteral("Cuentas (modelo abreviado)"),
-                  {36, 37}, 5211, 64, 16);
-    addReportNode(m_informes, QStringLiteral("Ratios para la financiación"), {38}, 5212, 65, 18);
+    addReportNode(m_informes, word(Term::AbridgedAccounts), {36, 37}, 5211, 64, 16);
+    addReportNode(m_informes, word(Term::LenderRatios), {38}, 5212, 65, 18);
     addYearNodes();
 
     addChapterNodes();

@@ -1,5 +1,7 @@
 #include "tablecatalogue.h"
 
+#include "glossary.h"
+
 #include <algorithm>
 
 namespace veltaro {
@@ -101,8 +103,9 @@ int monthlySalesUnitsId(int year) { return idOfYear(SalesUnitsIds, year); }
 int monthlySalesMoneyId(int year) { return idOfYear(SalesMoneyIds, year); }
 int monthlyCashFlowId(int year) { return idOfYear(CashFlowIds, year); }
 
-QString tableCaption(int id, const PlanCalendar &cal, bool shortCaption, const QString &rowConcept)
+QString tableCaption(int id, const PlanCalendar &cal, Country country, bool shortCaption, const QString &rowConcept)
 {
+    const auto word = [country](Term t) { return term(t, country); };
     const TableCatalogueEntry *e = catalogueEntry(id);
     if (!e)
         return {};
@@ -123,31 +126,31 @@ QString tableCaption(int id, const PlanCalendar &cal, bool shortCaption, const Q
     case TableKind::TotalSales:
         return QStringLiteral("Ventas totales");
     case TableKind::MonthlyCashFlow:
-        return QStringLiteral("Previsiones de Tesorería - ") + yearPart(e->year, cal);
+        return word(Term::CashForecast) + QStringLiteral(" - ") + yearPart(e->year, cal);
     case TableKind::AnnualCashFlow:
-        return QStringLiteral("Previsiones de Tesorería anuales");
+        return word(Term::AnnualCashForecast);
     case TableKind::IncomeStatement:
-        return QStringLiteral("Cuenta de Resultados");
+        return word(Term::IncomeStatement);
     case TableKind::BalanceSheet:
-        return QStringLiteral("Balance de Situación");
+        return word(Term::BalanceSheet);
     case TableKind::Investments:
-        return QStringLiteral("Inversiones en Inmovilizado");
+        return word(Term::FixedAssetInvestments);
     case TableKind::AssetMasses:
         return QStringLiteral("Activo");
     case TableKind::LiabilityMasses:
         return QStringLiteral("Pasivo");
     case TableKind::ProfitEvolution:
-        return QStringLiteral("Beneficio");
+        return word(Term::ProfitEvolution);
     case TableKind::Financing:
         return QStringLiteral("Necesidades y Fuentes de Financiación");
     case TableKind::Valuation:
         return QStringLiteral("Valoración del Mercado");
     case TableKind::Ratios:
-        return QStringLiteral("Análisis de Ratios");
+        return word(Term::RatioAnalysis);
     case TableKind::LoanSchedule:
-        return rowConcept.isEmpty() ? QStringLiteral("Cuadro de amortización del préstamo") : rowConcept;
+        return rowConcept.isEmpty() ? word(Term::LoanScheduleTitle) : rowConcept;
     case TableKind::DepreciationSchedule:
-        return rowConcept.isEmpty() ? QStringLiteral("Cuadro de amortización del inmovilizado") : rowConcept;
+        return rowConcept.isEmpty() ? word(Term::DepreciationScheduleTitle) : rowConcept;
     case TableKind::BreakEven:
         return QStringLiteral("Umbral de rentabilidad");
     case TableKind::BreakEvenChart:
@@ -157,13 +160,13 @@ QString tableCaption(int id, const PlanCalendar &cal, bool shortCaption, const Q
     case TableKind::Scenarios:
         return QStringLiteral("Escenarios");
     case TableKind::ScenarioCash:
-        return QStringLiteral("Tesorería por escenario");
+        return word(Term::CashByScenario);
     case TableKind::AbridgedBalance:
-        return QStringLiteral("Balance (modelo abreviado)");
+        return word(Term::AbridgedBalance);
     case TableKind::AbridgedIncome:
-        return QStringLiteral("Cuenta de pérdidas y ganancias (modelo abreviado)");
+        return word(Term::AbridgedIncome);
     case TableKind::LenderRatios:
-        return QStringLiteral("Ratios para la financiación");
+        return word(Term::LenderRatios);
     }
     return {};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "country.h"
 #include "planperiod.h"
 
 #include <QList>
@@ -69,11 +70,11 @@ int monthlySalesUnitsId(int year);
 int monthlySalesMoneyId(int year);
 int monthlyCashFlowId(int year);
 
-// The caption of a table: full for titles, short for tabs (only the sales tables differ).
-// Loan and depreciation schedules are captioned by their row's rowConcept, given as `rowConcept`;
-// without one they get the generic name of their kind. An id outside the catalogue gives an
-// empty text.
-QString tableCaption(int id, const PlanCalendar &cal, bool shortCaption = false,
+// The caption of a table in the variant's words: full for titles, short for tabs (only the
+// sales tables differ). Loan and depreciation schedules are captioned by their row's concept,
+// given as `rowConcept`; without one they get the generic name of their kind. An id outside the
+// catalogue gives an empty text.
+QString tableCaption(int id, const PlanCalendar &cal, Country country, bool shortCaption = false,
                      const QString &rowConcept = {});
 
 } // namespace veltaro

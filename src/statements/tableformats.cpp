@@ -1,5 +1,6 @@
 #include "tableformats.h"
 
+#include "glossary.h"
 #include "numberformats.h"
 #include "plansettings.h"
 
@@ -21,6 +22,11 @@ QString ScheduleAmountFormat(const QString &amountFormat)
     return f;
 }
 
+QString TableFormats::word(Term t) const
+{
+    return term(t, country);
+}
+
 TableFormats TableFormats::fromSettings(const PlanSettings &settings, Country country)
 {
     TableFormats f;
@@ -29,6 +35,7 @@ TableFormats TableFormats::fromSettings(const PlanSettings &settings, Country co
     f.symbol = settings.simboloMoneda;
     f.calendar = settings.calendar();
     f.locale = variantLocale(country);
+    f.country = country;
     return f;
 }
 

@@ -10,6 +10,7 @@
 namespace veltaro {
 
 struct PlanSettings;
+enum class Term;
 
 // The format of every totals cell until its totals are computed.
 QString DefaultFormat();
@@ -20,7 +21,8 @@ QString ScheduleAmountFormat(const QString &amountFormat);
 
 // What the result tables of one plan share for their layout, read at each recalculation: the
 // number formats of amounts and units, the column widths (the renderer's display units), the
-// plan's calendar for month and year headings, and the variant's locale for display texts.
+// plan's calendar for month and year headings, and the variant's locale and accounting words for
+// display texts.
 struct TableFormats
 {
     static constexpr int LabelWidth = 105;
@@ -31,10 +33,13 @@ struct TableFormats
     bool symbol = false;          // Empresa.SimboloMoneda
     PlanCalendar calendar;
     QLocale locale;
+    Country country = Country::ES;
 
     static TableFormats fromSettings(const PlanSettings &settings, Country country);
 
     int years() const { return calendar.years; }
+    // The variant's word for a caption or row label.
+    QString word(Term t) const;
     // Month columns of amounts: 50, or 45 without the currency symbol.
     int monthWidth() const { return symbol ? 50 : 45; }
     // Year and total columns: 65, or 60 without the currency symbol.

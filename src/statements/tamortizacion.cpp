@@ -1,5 +1,6 @@
 #include "tamortizacion.h"
 
+#include "glossary.h"
 #include "tdtm.h"
 #include "ttablesmgr.h"
 
@@ -64,9 +65,10 @@ void TAmortInv::Calculate()
     ClearBlocks();
     AddBlock(std::make_unique<TSubAmortInv>(*this, m_key));
     TResultTable::Calculate();
-    const char *const headers[] = {"Año", "Meses", "Amortización", "Importe", "Acumulado"};
+    const QString headers[] = {QStringLiteral("Año"), QStringLiteral("Meses"), formats().word(Term::Depreciation),
+                               QStringLiteral("Importe"), QStringLiteral("Acumulado")};
     for (int k = 0; k < 5; ++k)
-        setHeader(k, QString::fromUtf8(headers[k]));
+        setHeader(k, headers[k]);
     m_grandTotalRowPos = 0;
 }
 

@@ -1,5 +1,6 @@
 #include "tbalance.h"
 
+#include "glossary.h"
 #include "tengine.h"
 #include "ttablesmgr.h"
 
@@ -29,7 +30,7 @@ TBalance::TBalance(TTablesMgr &manager) : TResultTable(manager, 8)
 
 QString TBalance::GetTitle(bool) const
 {
-    return QStringLiteral("Balance de Situación");
+    return catalogueCaption();
 }
 
 void TBalance::Calculate()
@@ -53,7 +54,7 @@ void TBalance::Calculate()
     }
     m_headerRowPos = 1;
     setYearHeaders(QStringLiteral("Año"));
-    m_grandTotalRow[0].Value = QStringLiteral("TOTAL PASIVO");
+    m_grandTotalRow[0].Value = formats().word(Term::TotalLiabilities);
     m_grandTotalRow[0].Align = AlignLeft;
 }
 
@@ -86,9 +87,9 @@ void TSubBInmo::Prepare()
     m_labelColPos = 3;
     m_totalsRowPos = 1;
     setColWidths(TableFormats::LabelWidth, formats().yearWidth(), formats().yearWidth());
-    // Also when there is nothing to show: the block still reads "Activo no corriente", and its
-    // totals are amounts like every other total of the balance sheet.
-    setAmountTotals(QStringLiteral("Activo no corriente"));
+    // Also when there is nothing to show: the block still reads as the non-current assets, and
+    // its totals are amounts like every other total of the balance sheet.
+    setAmountTotals(formats().word(Term::NonCurrentAssets));
     m_lastKind = -1;
     m_row = 0;
 }
@@ -109,19 +110,25 @@ void TSubBInmo::LoadRow()
 void TSubBInmo::Complete()
 {
     TMyTable::Complete();
-    setTotalsLabel(m_colTotals, QStringLiteral("Activo no corriente"));
+    setTotalsLabel(m_colTotals, formats().word(Term::NonCurrentAssets));
 }
 
 namespace {
 
 using F = PlanFigures::Year;
 
-// A row of amounts, one figure per plan year.
+// A row of amounts, one figure per plan year, labelled by a term of the glossary.
 struct FigureRow
 {
-    const char *label;
+    Term label;
     F figure;
 };
+
+// The rows indented under their block's total, in the variant's words.
+QString rowLabel(const TableFormats &f, const FigureRow &row)
+{
+    return QStringLiteral("  ") + f.word(row.label);
+}
 
 } // namespace
 
@@ -137,17 +144,17 @@ void TSubBActivo::Execute()
     m_totalsRowPos = 1;
     setColWidths(TableFormats::LabelWidth, formats().yearWidth(), formats().yearWidth());
 
-    std::vector<FigureRow> rows = {{"  Existencias", F::Inventories}, {"  Clientes", F::Customers}};
+    std::vector<FigureRow> rows = {{Term::Inventories, F::Inventories}, {Term::Customers, F::Customers}};
     if (vatCredit)
-        rows.push_back({"  Inversiones financieras a C/P", F::ShortTermInvestments});
-    rows.push_back({"  Tesorería y otros activos líquidos", F::Cash});
+        rows.push_back({Term::ShortTermInvestments, F::ShortTermInvestments});
+    rows.push_back({Term::Cash, F::Cash});
     for (int r = 0; r < int(rows.size()); ++r) {
-        setLabel(r, QString::fromUtf8(rows[size_t(r)].label));
+        setLabel(r, rowLabel(formats(), rows[size_t(r)]));
         for (int y = 1; y <= years; ++y)
             setAmount(y - 1, r, f.year(rows[size_t(r)].figure, y));
     }
     Complete();
-    setTotalsLabel(m_colTotals, QStringLiteral("Activo corriente"));
+    setTotalsLabel(m_colTotals, formats().word(Term::CurrentAssets));
 }
 
 void TSubBTotActivo::Execute()
@@ -178,23 +185,23 @@ void TSubBFondos::Execute()
     const TCalcFinan &finan = engine().Finan();
     std::vector<FigureRow> rows;
     if (finan.HasCapital())
-        rows.push_back({"  Capital social", F::Capital});
-    rows.push_back({"  Reservas", F::Reserves});
-    rows.push_back({"  Pérdidas y Ganancias", F::ProfitOfTheYear});
+        rows.push_back({Term::ShareCapital, F::Capital});
+    rows.push_back({Term::Reserves, F::Reserves});
+    rows.push_back({Term::ProfitOfTheYear, F::ProfitOfTheYear});
     if (finan.HasGrants())
-        rows.push_back({"  Subvenciones recibidas", F::PendingGrants});
+        rows.push_back({Term::GrantsReceived, F::PendingGrants});
 
     SetSize(years, int(rows.size()));
     m_labelColPos = 3;
     m_totalsRowPos = 1;
     setColWidths(TableFormats::LabelWidth, formats().yearWidth(), formats().yearWidth());
     for (int r = 0; r < int(rows.size()); ++r) {
-        setLabel(r, QString::fromUtf8(rows[size_t(r)].label));
+        setLabel(r, rowLabel(formats(), rows[size_t(r)]));
         for (int y = 1; y <= years; ++y)
             setAmount(y - 1, r, f.year(rows[size_t(r)].figure, y));
     }
     Complete();
-    setTotalsLabel(m_colTotals, QStringLiteral("Patrimonio neto"));
+    setTotalsLabel(m_colTotals, formats().word(Term::Equity));
 }
 
 // The loans the engine keeps, by Concepto, each at what is still owed at the year end.
@@ -205,7 +212,7 @@ void TSubBAcreLargo::Execute()
     m_labelColPos = 3;
     m_totalsRowPos = 1;
     setColWidths(TableFormats::LabelWidth, formats().yearWidth(), formats().yearWidth());
-    setAmountTotals(QStringLiteral("Pasivo no corriente"));
+    setAmountTotals(formats().word(Term::NonCurrentLiabilities));
     if (loans.empty())
         return;
     for (int r = 0; r < int(loans.size()); ++r) {
@@ -215,7 +222,7 @@ void TSubBAcreLargo::Execute()
             setAmount(y - 1, r, loan.outstanding.value(y));
     }
     Complete();
-    setTotalsLabel(m_colTotals, QStringLiteral("Pasivo no corriente"));
+    setTotalsLabel(m_colTotals, formats().word(Term::NonCurrentLiabilities));
 }
 
 void TSubBAcreCorto::Execute()
@@ -225,22 +232,22 @@ void TSubBAcreCorto::Execute()
     bool unpaidInvestments = false;
     for (int y = 1; y <= years; ++y)
         unpaidInvestments = unpaidInvestments || !f.year(F::FixedAssetSuppliers, y).isZero();
-    std::vector<FigureRow> rows = {{"  Acreedores comerciales", F::Suppliers},
-                                   {"  Administraciones públicas", F::PublicDebt},
-                                   {"  Otras deudas", F::OtherDebts}};
+    std::vector<FigureRow> rows = {{Term::Suppliers, F::Suppliers},
+                                   {Term::PublicDebt, F::PublicDebt},
+                                   {Term::OtherDebts, F::OtherDebts}};
     if (unpaidInvestments)
-        rows.push_back({"  Proveedores de inmovilizado", F::FixedAssetSuppliers});
+        rows.push_back({Term::FixedAssetSuppliers, F::FixedAssetSuppliers});
     SetSize(years, int(rows.size()));
     m_labelColPos = 3;
     m_totalsRowPos = 1;
     setColWidths(TableFormats::LabelWidth, formats().yearWidth(), formats().yearWidth());
     for (int r = 0; r < int(rows.size()); ++r) {
-        setLabel(r, QString::fromUtf8(rows[size_t(r)].label));
+        setLabel(r, rowLabel(formats(), rows[size_t(r)]));
         for (int y = 1; y <= years; ++y)
             setAmount(y - 1, r, f.year(rows[size_t(r)].figure, y));
     }
     Complete();
-    setTotalsLabel(m_colTotals, QStringLiteral("Pasivo corriente"));
+    setTotalsLabel(m_colTotals, formats().word(Term::CurrentLiabilities));
 }
 
 } // namespace veltaro

@@ -1,5 +1,6 @@
 #include "tcashflow.h"
 
+#include "glossary.h"
 #include "tablecatalogue.h"
 #include "tproducto.h"
 #include "ttablesmgr.h"
@@ -35,7 +36,7 @@ TCashFlow::TCashFlow(TTablesMgr &manager, int year)
 
 QString TCashFlow::GetTitle(bool shortCaption) const
 {
-    return tableCaption(m_id, m_manager.formats().calendar, shortCaption);
+    return catalogueCaption(shortCaption);
 }
 
 void TCashFlow::Calculate()
@@ -55,7 +56,7 @@ TCashFlowAnual::TCashFlowAnual(TTablesMgr &manager) : TResultTable(manager, 6) {
 
 QString TCashFlowAnual::GetTitle(bool) const
 {
-    return QStringLiteral("Previsiones de Tesorería anuales");
+    return catalogueCaption();
 }
 
 void TCashFlowAnual::Calculate()
@@ -200,7 +201,7 @@ void TSubCFPagos::Complete()
 void TSubCFMes::Execute()
 {
     sizeBlock(1, true, false);
-    const QString label = annual() ? QStringLiteral("Cash-Flow año") : QStringLiteral("Cash flow mes");
+    const QString label = formats().word(annual() ? Term::YearCashFlow : Term::MonthCashFlow);
     setLabel(0, label, TotalLine);
     const PlanFigures &f = engine().Figures();
     for (int c = 1; c <= m_colCount; ++c) {
@@ -218,7 +219,7 @@ void TSubCFMes::Execute()
 void TSubCFAcumulado::Execute()
 {
     sizeBlock(1, false, false);
-    const QString label = QStringLiteral("Cash flow acumulado");
+    const QString label = formats().word(Term::CumulativeCashFlow);
     setLabel(0, label, TotalLine);
     const PlanFigures &f = engine().Figures();
     for (int c = 1; c <= m_colCount; ++c)

@@ -1,5 +1,6 @@
 #include "tctaresult.h"
 
+#include "glossary.h"
 #include "ttablesmgr.h"
 
 namespace veltaro {
@@ -11,7 +12,7 @@ TCtaResult::TCtaResult(TTablesMgr &manager) : TResultTable(manager, 7)
 
 QString TCtaResult::GetTitle(bool) const
 {
-    return QStringLiteral("Cuenta de Resultados");
+    return catalogueCaption();
 }
 
 void TCtaResult::Calculate()
@@ -44,28 +45,30 @@ void TSubCtaResult::Execute()
     m_labelColPos = 3;
     setColWidths(157, formats().yearWidth(), formats().yearWidth());
 
+    const auto word = [this](Term t) { return formats().word(t); };
+    const QString indent = QStringLiteral("  ");
     int r = 0;
     setLabel(r++, QStringLiteral("Ventas"));
-    setLabel(r++, QStringLiteral("Coste de ventas"));
-    setLabel(r++, QStringLiteral("Margen bruto"), SubtotalLine);
-    setLabel(r++, QStringLiteral("Costes fijos"));
+    setLabel(r++, word(Term::CostOfSales));
+    setLabel(r++, word(Term::GrossMargin), SubtotalLine);
+    setLabel(r++, word(Term::FixedCosts));
     setLabel(r++, QStringLiteral("  Personal"));
     for (int g = 0; g < groups; ++g)
         setLabel(r++, QStringLiteral("  ") + figures.expenseGroups()[size_t(g)].name);
-    setLabel(r++, QStringLiteral("Amortizaciones"));
+    setLabel(r++, word(Term::Depreciations));
     if (grants)
-        setLabel(r++, QStringLiteral("Imputación de subvenciones"));
-    setLabel(r++, QStringLiteral("Beneficio de explotación"), SubtotalLine);
-    setLabel(r++, QStringLiteral("  Resultados financieros"));
-    setLabel(r++, QStringLiteral("Beneficio antes de impuestos"), SubtotalLine);
-    setLabel(r++, QStringLiteral("  Impuestos"));
-    setLabel(r++, QStringLiteral("Beneficio después de impuestos"), TotalLine);
+        setLabel(r++, word(Term::GrantIncome));
+    setLabel(r++, word(Term::OperatingProfit), SubtotalLine);
+    setLabel(r++, indent + word(Term::FinancialResult));
+    setLabel(r++, word(Term::ProfitBeforeTax), SubtotalLine);
+    setLabel(r++, indent + word(Term::IncomeTax));
+    setLabel(r++, word(Term::NetProfit), TotalLine);
 
     for (int y = 1; y <= years; ++y)
         fillYear(y, groups, grants);
 }
 
-// The figures of year y, laid out; "Imputación de subvenciones" only when the plan has grants
+// The figures of year y, laid out; grants taken to income only when the plan has grants
 // (without them it is 0 every year).
 void TSubCtaResult::fillYear(int y, int groups, bool grants)
 {
@@ -77,7 +80,7 @@ void TSubCtaResult::fillYear(int y, int groups, bool grants)
     setAmount(c, r++, f(F::Sales));
     setAmount(c, r++, f(F::CostOfSales));
     setAmount(c, r++, f(F::GrossMargin), SubtotalLine);
-    ++r; // "Costes fijos" is a heading
+    ++r; // the fixed costs' heading
     setAmount(c, r++, f(F::Staff));
     for (int g = 0; g < groups; ++g)
         setAmount(c, r++, figures.expenseGroups()[size_t(g)].amounts.value(y));

@@ -1,5 +1,6 @@
 #include "tevolmb.h"
 
+#include "glossary.h"
 #include "ttablesmgr.h"
 
 namespace veltaro {
@@ -11,16 +12,17 @@ TEvolMB::TEvolMB(TTablesMgr &manager) : TResultTable(manager, 12)
 
 QString TEvolMB::GetTitle(bool) const
 {
-    return QStringLiteral("Beneficio");
+    return catalogueCaption();
 }
 
 void TEvolMB::Calculate()
 {
     using F = PlanFigures::Year;
     ClearBlocks();
-    AddBlock(std::make_unique<TSubEvolMB>(*this, QStringLiteral("Margen bruto"), F::GrossMargin));
-    AddBlock(std::make_unique<TSubEvolMB>(*this, QStringLiteral("Beneficio de explotación"), F::OperatingProfit));
-    AddBlock(std::make_unique<TSubEvolMB>(*this, QStringLiteral("Beneficio antes de impuestos"), F::ProfitBeforeTax));
+    const auto word = [this](Term t) { return formats().word(t); };
+    AddBlock(std::make_unique<TSubEvolMB>(*this, word(Term::GrossMargin), F::GrossMargin));
+    AddBlock(std::make_unique<TSubEvolMB>(*this, word(Term::OperatingProfit), F::OperatingProfit));
+    AddBlock(std::make_unique<TSubEvolMB>(*this, word(Term::ProfitBeforeTax), F::ProfitBeforeTax));
     TResultTable::Calculate();
     m_headerRowPos = 1;
     m_grandTotalRowPos = 2;

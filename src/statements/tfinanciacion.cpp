@@ -1,5 +1,6 @@
 #include "tfinanciacion.h"
 
+#include "glossary.h"
 #include "calcfigures.h"
 #include "planperiod.h"
 #include "tdtm.h"
@@ -23,7 +24,7 @@ TFinanciacion::TFinanciacion(TTablesMgr &manager) : TResultTable(manager, 13) {}
 
 QString TFinanciacion::GetTitle(bool) const
 {
-    return QStringLiteral("Necesidades y Fuentes de Financiación");
+    return catalogueCaption();
 }
 
 void TFinanciacion::Calculate()
@@ -46,7 +47,7 @@ void TSubNeceFinan::Execute()
     m_totalsRowPos = 2;
     setColWidths(125, formats().yearWidth(), formats().yearWidth());
     setLabel(0, QStringLiteral("Inversión"));
-    setLabel(1, QStringLiteral("Circulante"));
+    setLabel(1, formats().word(Term::WorkingCapital));
     std::vector<Money> investment(size_t(years) + 1);
     for (const TCalcInv::Investment &inv : engine().Inv().Investments()) {
         const int year = YearOfMonth(inv.mes);

@@ -15,7 +15,7 @@ TInfVentas::TInfVentas(TTablesMgr &manager, bool units, int year)
 
 QString TInfVentas::GetTitle(bool shortCaption) const
 {
-    return tableCaption(m_id, m_manager.formats().calendar, shortCaption);
+    return catalogueCaption(shortCaption);
 }
 
 void TInfVentas::Calculate()
@@ -41,7 +41,7 @@ TVentasAnual::TVentasAnual(TTablesMgr &manager, bool units)
 
 QString TVentasAnual::GetTitle(bool shortCaption) const
 {
-    return tableCaption(m_id, m_manager.formats().calendar, shortCaption);
+    return catalogueCaption(shortCaption);
 }
 
 void TVentasAnual::Calculate()

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "glossary.h"
 #include "planperiod.h"
 #include "tengine.h"
 #include "ttablesmgr.h"
@@ -15,7 +16,7 @@ TInversiones::TInversiones(TTablesMgr &manager) : TResultTable(manager, 9)
 
 QString TInversiones::GetTitle(bool) const
 {
-    return QStringLiteral("Inversiones en Inmovilizado");
+    return catalogueCaption();
 }
 
 void TInversiones::Calculate()
@@ -27,7 +28,7 @@ void TInversiones::Calculate()
     m_grandTotalRowPos = 2;
     setHeader(0, QStringLiteral("Concepto"), AlignLeft);
     setHeader(1, QStringLiteral("Importe"));
-    setHeader(2, QStringLiteral("Amortiz."));
+    setHeader(2, formats().word(Term::DepreciationShort));
     setHeader(3, QStringLiteral("Año adquisición"));
     m_grandTotalRow[0].Value = QStringLiteral("Total");
     for (size_t k : {size_t(2), size_t(3)}) {

@@ -1,5 +1,6 @@
 #include "tmasaspat.h"
 
+#include "glossary.h"
 #include "ttablesmgr.h"
 
 namespace veltaro {
@@ -35,18 +36,18 @@ void TMasasPatAct::Calculate()
     ClearBlocks();
     const int years = formats().years();
     const PlanFigures &f = m_manager.engine().Figures();
-    AddBlock(std::make_unique<TSubMasasPat>(*this, QStringLiteral("Activo no corriente    "),
+    const auto word = [this](Term t) { return formats().word(t); };
+    AddBlock(std::make_unique<TSubMasasPat>(*this, word(Term::NonCurrentAssets) + QStringLiteral("    "),
                                             valuesOf(f, F::NonCurrentAssets, years)));
     bool vatCredit = false;
     for (int y = 1; y <= years; ++y)
         vatCredit = vatCredit || !f.year(F::ShortTermInvestments, y).isZero();
-    AddBlock(std::make_unique<TSubMasasPat>(*this, QStringLiteral("Existencias"), valuesOf(f, F::Inventories, years)));
-    AddBlock(std::make_unique<TSubMasasPat>(*this, QStringLiteral("Clientes"), valuesOf(f, F::Customers, years)));
+    AddBlock(std::make_unique<TSubMasasPat>(*this, word(Term::Inventories), valuesOf(f, F::Inventories, years)));
+    AddBlock(std::make_unique<TSubMasasPat>(*this, word(Term::Customers), valuesOf(f, F::Customers, years)));
     if (vatCredit)
-        AddBlock(std::make_unique<TSubMasasPat>(*this, QStringLiteral("Inversiones financieras a C/P"),
+        AddBlock(std::make_unique<TSubMasasPat>(*this, word(Term::ShortTermInvestments),
                                                 valuesOf(f, F::ShortTermInvestments, years)));
-    AddBlock(std::make_unique<TSubMasasPat>(*this, QStringLiteral("Tesorería y otros activos líquidos"),
-                                            valuesOf(f, F::Cash, years)));
+    AddBlock(std::make_unique<TSubMasasPat>(*this, word(Term::Cash), valuesOf(f, F::Cash, years)));
     TResultTable::Calculate();
     m_headerRowPos = 1;
     m_grandTotalRowPos = 2;
@@ -69,10 +70,11 @@ void TMasasPatPas::Calculate()
     ClearBlocks();
     const int years = formats().years();
     const PlanFigures &f = m_manager.engine().Figures();
-    AddBlock(std::make_unique<TSubMasasPat>(*this, QStringLiteral("Fondos propios"), valuesOf(f, F::Equity, years)));
-    AddBlock(std::make_unique<TSubMasasPat>(*this, QStringLiteral("Acreedores L/P"),
+    const auto word = [this](Term t) { return formats().word(t); };
+    AddBlock(std::make_unique<TSubMasasPat>(*this, word(Term::OwnFunds), valuesOf(f, F::Equity, years)));
+    AddBlock(std::make_unique<TSubMasasPat>(*this, word(Term::LongTermCreditors),
                                             valuesOf(f, F::NonCurrentLiabilities, years)));
-    AddBlock(std::make_unique<TSubMasasPat>(*this, QStringLiteral("Acreedores C/P"),
+    AddBlock(std::make_unique<TSubMasasPat>(*this, word(Term::ShortTermCreditors),
                                             valuesOf(f, F::CurrentLiabilities, years)));
     TResultTable::Calculate();
     m_headerRowPos = 1;

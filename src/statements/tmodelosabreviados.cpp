@@ -201,8 +201,7 @@ TBalanceAbreviado::TBalanceAbreviado(TTablesMgr &manager) : TResultTable(manager
 
 QString TBalanceAbreviado::GetTitle(bool) const
 {
-    return isMexican(m_manager) ? QStringLiteral("Estado de situación financiera")
-                                : QStringLiteral("Balance (modelo abreviado)");
+    return catalogueCaption();
 }
 
 void TBalanceAbreviado::Calculate()
@@ -221,8 +220,7 @@ TCtaResultAbreviado::TCtaResultAbreviado(TTablesMgr &manager) : TResultTable(man
 
 QString TCtaResultAbreviado::GetTitle(bool) const
 {
-    return isMexican(m_manager) ? QStringLiteral("Estado de resultados")
-                                : QStringLiteral("Cuenta de pérdidas y ganancias (modelo abreviado)");
+    return catalogueCaption();
 }
 
 void TCtaResultAbreviado::Calculate()

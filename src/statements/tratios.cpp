@@ -1,5 +1,6 @@
 #include "tratios.h"
 
+#include "glossary.h"
 #include "tableformats.h"
 #include "tcalcratios.h"
 #include "ttablesmgr.h"
@@ -38,7 +39,7 @@ QStringList ratioNotes(const TCalcRatios &ratios, const TableFormats &formats)
 {
     QStringList notes;
     for (int r = 0; r < ratios.RowCount(); ++r) {
-        const QString divisor = TCalcRatios::divisorName(r);
+        const QString divisor = TCalcRatios::divisorName(r, formats.country);
         if (divisor.isEmpty())
             continue;
         QStringList years;
@@ -58,7 +59,7 @@ TRatios::TRatios(TTablesMgr &manager) : TResultTable(manager, 15) {}
 
 QString TRatios::GetTitle(bool) const
 {
-    return QStringLiteral("Análisis de Ratios");
+    return catalogueCaption();
 }
 
 void TRatios::Calculate()
@@ -71,7 +72,7 @@ void TRatios::Calculate()
     TResultTable::Calculate();
     m_headerRowPos = 1;
     // The first column's heading is that of the first section.
-    setYearHeaders(QStringLiteral("Ratios económicos"));
+    setYearHeaders(formats().word(Term::EconomicRatios));
     m_headerRow[0].Align = AlignLeft;
 }
 

@@ -1,6 +1,7 @@
 #include "tratiosfinanciacion.h"
 
 #include "abridgedaccounts.h"
+#include "glossary.h"
 #include "planlender.h"
 #include "tableformats.h"
 #include "tengine.h"
@@ -89,7 +90,7 @@ TRatiosFinanciacion::TRatiosFinanciacion(TTablesMgr &manager) : TResultTable(man
 
 QString TRatiosFinanciacion::GetTitle(bool) const
 {
-    return QStringLiteral("Ratios para la financiación");
+    return catalogueCaption();
 }
 
 void TRatiosFinanciacion::Calculate()
@@ -97,7 +98,7 @@ void TRatiosFinanciacion::Calculate()
     const TableFormats &f = formats();
     const PlanFigures &figures = m_manager.engine().Figures();
     const AbridgedAccounts accounts(figures);
-    const LenderRatios ratios = lenderRatios(figures, accounts);
+    const LenderRatios ratios = lenderRatios(figures, accounts, f.country);
     auto amount = [&f](Money LenderYear::*field) {
         return [&f, field](const LenderYear &y) { return amountCell(f, y.*field); };
     };
@@ -111,19 +112,19 @@ void TRatiosFinanciacion::Calculate()
         {QStringLiteral("EBITDA"), amount(&LenderYear::ebitda), SubtotalLine},
         {QStringLiteral("Margen EBITDA"), ratioOf(&LenderYear::ebitdaMargin, PercentFormat), NormalLine,
          noteOf(&LenderYear::ebitdaMargin)},
-        {QStringLiteral("Impuesto sobre beneficios pagado"), amount(&LenderYear::taxPaid)},
+        {f.word(Term::IncomeTaxPaid), amount(&LenderYear::taxPaid)},
         {QStringLiteral("Servicio de la deuda (principal e intereses)"), amount(&LenderYear::debtService)},
         {QStringLiteral("Cobertura del servicio de la deuda"), ratioOf(&LenderYear::coverage, TimesFormat), SubtotalLine,
          noteOf(&LenderYear::coverage)},
-        {QStringLiteral("Fondo de maniobra"), amount(&LenderYear::workingCapital), SubtotalLine},
-        {QStringLiteral("Necesidades operativas de fondos"), amount(&LenderYear::operatingNeed)},
-        {QStringLiteral("Periodo medio de cobro (días)"), ratioOf(&LenderYear::collectionDays, DaysFormat), NormalLine,
+        {f.word(Term::WorkingCapitalFund), amount(&LenderYear::workingCapital), SubtotalLine},
+        {f.word(Term::OperatingNeed), amount(&LenderYear::operatingNeed)},
+        {f.word(Term::CollectionPeriod), ratioOf(&LenderYear::collectionDays, DaysFormat), NormalLine,
          noteOf(&LenderYear::collectionDays)},
-        {QStringLiteral("Periodo medio de pago (días)"), ratioOf(&LenderYear::paymentDays, DaysFormat), NormalLine,
+        {f.word(Term::PaymentPeriod), ratioOf(&LenderYear::paymentDays, DaysFormat), NormalLine,
          noteOf(&LenderYear::paymentDays)},
-        {QStringLiteral("Periodo medio de existencias (días)"), ratioOf(&LenderYear::stockDays, DaysFormat), NormalLine,
+        {f.word(Term::StockPeriod), ratioOf(&LenderYear::stockDays, DaysFormat), NormalLine,
          noteOf(&LenderYear::stockDays)},
-        {QStringLiteral("Ciclo de caja (días)"), ratioOf(&LenderYear::cashCycle, DaysFormat), NormalLine,
+        {f.word(Term::CashCycle), ratioOf(&LenderYear::cashCycle, DaysFormat), NormalLine,
          noteOf(&LenderYear::cashCycle)},
         {QStringLiteral("Autonomía financiera"), ratioOf(&LenderYear::autonomy, PercentFormat), SubtotalLine,
          noteOf(&LenderYear::autonomy)},

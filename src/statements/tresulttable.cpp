@@ -26,6 +26,12 @@ const TableFormats &TResultTable::formats() const
     return m_manager.formats();
 }
 
+QString TResultTable::catalogueCaption(bool shortCaption) const
+{
+    const TableFormats &f = formats();
+    return tableCaption(m_id, f.calendar, f.country, shortCaption);
+}
+
 void TResultTable::ClearBlocks()
 {
     m_blocks.clear();

@@ -102,6 +102,8 @@ public:
 
 protected:
     const TableFormats &formats() const;
+    // The catalogue's caption of this table's id, in the variant's words.
+    QString catalogueCaption(bool shortCaption = false) const;
     // Header cell k: the text, centred unless said otherwise, header line.
     void setHeader(int k, const QString &text, quint8 align = AlignCenter);
     void setHeader(int k, const CellValue &value, quint8 align = AlignCenter);

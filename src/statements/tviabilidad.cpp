@@ -1,5 +1,6 @@
 #include "tviabilidad.h"
 
+#include "glossary.h"
 #include "tableformats.h"
 #include "ttablesmgr.h"
 #include "utils.h"
@@ -174,8 +175,8 @@ void TUmbralRentabilidad::Calculate()
     const PlanFigures &figures = m_manager.engine().Figures();
     const int years = f.years();
     std::vector<RowSpec> rows = {{QStringLiteral("Ventas")},
-                                 {QStringLiteral("Coste de ventas")},
-                                 {QStringLiteral("Costes fijos")},
+                                 {f.word(Term::CostOfSales)},
+                                 {f.word(Term::FixedCosts)},
                                  {QStringLiteral("Margen de contribución (%)")},
                                  {QStringLiteral("Umbral de rentabilidad"), SubtotalLine},
                                  {QStringLiteral("Margen de seguridad")},
@@ -191,8 +192,8 @@ void TUmbralRentabilidad::Calculate()
         rows[4].cells.push_back(amountOrDash(f, b.breakEvenSales));
         rows[5].cells.push_back(amountOrDash(f, b.safetyMargin));
         rows[6].cells.push_back(percentOrDash(b.safetyMarginPercent));
-        if (!b.note.isEmpty())
-            notes.push_back({QStringLiteral("Año %1: %2").arg(f.yearLabel(y), b.note)});
+        if (const QString note = breakEvenNote(b, f.country); !note.isEmpty())
+            notes.push_back({QStringLiteral("Año %1: %2").arg(f.yearLabel(y), note)});
     }
     ClearBlocks();
     AddBlock(std::make_unique<TSubRows>(*this, years, f.yearWidth(), std::move(rows)));
@@ -233,16 +234,16 @@ void TPuntoEquilibrio::Calculate()
             volumes.push_back(scale.times(static_cast<long double>(k) / 5));
         std::vector<RowSpec> sales(1), costs(1), fixed(1);
         sales[0].label = QStringLiteral("Ventas");
-        costs[0].label = QStringLiteral("Costes totales");
-        fixed[0].label = QStringLiteral("Costes fijos");
+        costs[0].label = f.word(Term::TotalCosts);
+        fixed[0].label = f.word(Term::FixedCosts);
         for (const Money volume : volumes) {
             sales[0].cells.push_back(amountCell(f, volume));
             costs[0].cells.push_back(amountCell(f, b.totalCostsAt(volume)));
             fixed[0].cells.push_back(amountCell(f, b.fixedCosts));
         }
         AddBlock(std::make_unique<TSubRows>(*this, Points, f.yearWidth(), std::move(sales), QStringLiteral("Ventas")));
-        AddBlock(std::make_unique<TSubRows>(*this, Points, f.yearWidth(), std::move(costs), QStringLiteral("Costes totales")));
-        AddBlock(std::make_unique<TSubRows>(*this, Points, f.yearWidth(), std::move(fixed), QStringLiteral("Costes fijos")));
+        AddBlock(std::make_unique<TSubRows>(*this, Points, f.yearWidth(), std::move(costs), f.word(Term::TotalCosts)));
+        AddBlock(std::make_unique<TSubRows>(*this, Points, f.yearWidth(), std::move(fixed), f.word(Term::FixedCosts)));
     }
     TResultTable::Calculate();
     if (m_year == 0)
@@ -270,9 +271,9 @@ void TRentabilidadProyecto::Calculate()
     const ScenarioOutcome &plan = m_manager.viability().outcome(Scenario::Realistic, m_manager.engine());
     const ProjectReturn &p = plan.project;
     const int years = f.years();
-    std::vector<RowSpec> flows = {{QStringLiteral("Cash flow del proyecto")},
-                                  {QStringLiteral("Cash flow del proyecto acumulado"), SubtotalLine},
-                                  {rateLabel(QStringLiteral("Cash flow descontado"), p.discountRate)}};
+    std::vector<RowSpec> flows = {{f.word(Term::ProjectCashFlow)},
+                                  {f.word(Term::ProjectCumulativeCashFlow), SubtotalLine},
+                                  {rateLabel(f.word(Term::DiscountedCashFlow), p.discountRate)}};
     for (int y = 1; y <= years; ++y) {
         const bool inPlan = y < int(p.flows.size());
         flows[0].cells.push_back(amountCell(f, inPlan ? p.flows[size_t(y)] : Money()));
@@ -319,7 +320,7 @@ void TEscenarios::Calculate()
     std::vector<RowSpec> adjustments = {{QStringLiteral("Ajustes sobre el plan"), SubtotalLine},
                                         {QStringLiteral("Unidades vendidas")},
                                         {QStringLiteral("Precios de venta")},
-                                        {QStringLiteral("Costes de compra")},
+                                        {f.word(Term::PurchaseCosts)},
                                         {QStringLiteral("Personal y gastos")}};
     for (const ScenarioOutcome *o : outcomes) {
         adjustments[1].cells.push_back(percentCell(o->adjustments.units));
@@ -333,9 +334,9 @@ void TEscenarios::Calculate()
     for (int y = 1; y <= f.years(); ++y) {
         std::vector<RowSpec> rows = {{QStringLiteral("Año %1").arg(f.yearLabel(y)), SubtotalLine},
                                      {QStringLiteral("Ventas")},
-                                     {QStringLiteral("Beneficio antes de impuestos")},
-                                     {QStringLiteral("Tesorería mínima a fin de mes")},
-                                     {QStringLiteral("Mes de la tesorería mínima")},
+                                     {f.word(Term::ProfitBeforeTax)},
+                                     {f.word(Term::MinimumCash)},
+                                     {f.word(Term::MinimumCashMonth)},
                                      {QStringLiteral("Umbral de rentabilidad")}};
         for (const ScenarioOutcome *o : outcomes) {
             const bool inPlan = y < int(o->years.size());
@@ -385,7 +386,7 @@ TEscenariosTesoreria::TEscenariosTesoreria(TTablesMgr &manager) : TResultTable(m
 
 QString TEscenariosTesoreria::GetTitle(bool) const
 {
-    return QStringLiteral("Tesorería por escenario");
+    return catalogueCaption();
 }
 
 void TEscenariosTesoreria::Calculate()

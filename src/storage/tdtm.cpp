@@ -2,6 +2,7 @@
 
 #include "changenotices.h"
 #include "datarules.h"
+#include "glossary.h"
 #include "planperiod.h"
 #include "planundo.h"
 #include "tdatachange.h"
@@ -62,8 +63,11 @@ Tdtm::Tdtm(Country country, TUserMessages &messages, QObject *parent)
     tblVersion = t("Versión");
 
     if (country == Country::MX) {
-        tblInversion->field(QStringLiteral("Amortización")).setLabel(QStringLiteral("Depreciación"));
-        tblPosicion->field(QStringLiteral("IRPF")).setLabel(QStringLiteral("ISR sobre salarios"));
+        tblInversion->field(QStringLiteral("Amortización")).setLabel(term(Term::Depreciation, country));
+        tblPosicion->field(QStringLiteral("SSEmpresa")).setLabel(term(Term::EmployerContribution, country));
+        tblPosicion->field(QStringLiteral("IRPF")).setLabel(term(Term::Withholding, country));
+        tblEmpresa->field(QStringLiteral("ImpuestoSociedad")).setLabel(term(Term::CorporateTax, country));
+        tblEmpresa->field(QStringLiteral("BeneficioRepartir")).setLabel(term(Term::ProfitToDistribute, country));
     }
     m_notices = std::make_unique<ChangeNotices>(m_context, m_messages);
     m_context.setNotices(m_notices.get());

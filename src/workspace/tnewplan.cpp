@@ -2,6 +2,7 @@
 #include "datagrid.h"
 #include "editors.h"
 #include "fieldbinder.h"
+#include "glossary.h"
 #include "tlogopreview.h"
 #include "tmessageline.h"
 #include "utils.h"
@@ -128,7 +129,7 @@ TNewPlan::TNewPlan(WorkspaceContext &ctx, QWidget *parent, const std::optional<R
             QStringLiteral("Zonas de venta"));
     addPage(makePriceAnalysisPage(), QStringLiteral("Análisis de precios"));
     addPage(makeDetailPage(), QStringLiteral("Nivel de detalle de los datos"));
-    addPage(makeCapitalPage(), QStringLiteral("Capital y beneficio"));
+    addPage(makeCapitalPage(), term(Term::CapitalAndProfit, m_dtm.country()));
 
     // The Empresa row is edited for the whole wizard; a new plan is drawn up for the coming year.
     runGuarded(*ctx.messages, [&] {
@@ -298,7 +299,7 @@ QWidget *TNewPlan::makeSalariesPage()
                                       "pagas en los sueldos mensuales del personal (por ejemplo: %1):")
                            .arg(mexico ? 1 : 2),
                        m_pagas, page);
-    m_ss = numberEditor(2, QStringLiteral("SSEmpresa"), QStringLiteral("Seguridad Social"));
+    m_ss = numberEditor(2, QStringLiteral("SSEmpresa"), term(Term::SocialSecurity, m_dtm.country()));
     // With the Mexican rules social security is an amount per position, never a company rate.
     if (!mexico)
         addExplainedEditor(lay,
@@ -322,7 +323,7 @@ QWidget *TNewPlan::makeTaxesPage()
     auto *page = new QWidget;
     QVBoxLayout *lay = pageLayout(page);
     const bool mexico = m_dtm.country() == Country::MX;
-    m_irpf = numberEditor(2, QStringLiteral("IRPF"), QStringLiteral("IRPF"));
+    m_irpf = numberEditor(2, QStringLiteral("IRPF"), term(Term::WithholdingShort, m_dtm.country()));
     if (!mexico)
         addExplainedEditor(lay,
                            QStringLiteral("Introduzca el porcentaje medio de retención del IRPF sobre los sueldos del "
@@ -330,8 +331,7 @@ QWidget *TNewPlan::makeTaxesPage()
                            m_irpf, page, QStringLiteral("%"));
     else
         hideEditor(m_irpf, page);
-    m_sociedades = numberEditor(2, QStringLiteral("ImpuestoSociedad"),
-                                mexico ? QStringLiteral("Impuesto sobre la renta") : QStringLiteral("Impuesto de sociedades"));
+    m_sociedades = numberEditor(2, QStringLiteral("ImpuestoSociedad"), term(Term::CorporateTax, m_dtm.country()));
     addExplainedEditor(lay,
                        mexico ? QStringLiteral("Introduzca la tasa del impuesto sobre la renta que pagará la empresa sobre "
                                                "sus utilidades (por ejemplo: 30):")
@@ -432,10 +432,13 @@ QWidget *TNewPlan::makeCapitalPage()
 {
     auto *page = new QWidget;
     QVBoxLayout *lay = pageLayout(page);
-    m_beneficio = numberEditor(2, QStringLiteral("BeneficioRepartir"), QStringLiteral("Beneficio a repartir"));
+    const bool mexico = m_dtm.country() == Country::MX;
+    m_beneficio = numberEditor(2, QStringLiteral("BeneficioRepartir"), term(Term::ProfitToDistribute, m_dtm.country()));
     addExplainedEditor(lay,
-                       QStringLiteral("Introduzca el porcentaje del beneficio de cada año que se repartirá entre los socios "
-                                      "(por ejemplo: 0, si todo el beneficio se queda en la empresa):"),
+                       mexico ? QStringLiteral("Introduzca el porcentaje de la utilidad de cada año que se repartirá entre "
+                                               "los socios (por ejemplo: 0, si toda la utilidad se queda en la empresa):")
+                              : QStringLiteral("Introduzca el porcentaje del beneficio de cada año que se repartirá entre los "
+                                               "socios (por ejemplo: 0, si todo el beneficio se queda en la empresa):"),
                        m_beneficio, page, QStringLiteral("%"));
     m_capital = new MoneyField(variantLocale(m_dtm.country()), page);
     m_capital->setObjectName(QStringLiteral("Capital"));

@@ -1,5 +1,6 @@
 #include "tproductspanel.h"
 #include "datarules.h"
+#include "glossary.h"
 #include "gridcolumns.h"
 #include "tablecontext.h"
 
@@ -91,7 +92,7 @@ TProductsPanel::TProductsPanel(WorkspaceContext &ctx) : TDataPanel(ctx, 2)
                                       money(QStringLiteral("Importe"), QStringLiteral("Importe"), 130)});
     m_costs->setConfirmDelete(false);
     m_costs->addFooterSum(QStringLiteral("Importe"));
-    m_details->addTab(m_costs, QStringLiteral("Costes adicionales"));
+    m_details->addTab(m_costs, term(Term::AdditionalCosts, dtm.country()));
     linkDetail(*dtm.tblCoste, *dtm.tblPrecio, QStringLiteral("IdPrecio"));
 
     m_evolution = addGrid(*dtm.tblEvolucionPrecio,
@@ -164,7 +165,7 @@ QList<GridColumn> TProductsPanel::priceColumns()
         return t.valueAt(pos, compraIdx).value<Money>() + costOf(t, pos);
     };
     GridColumn total = GridColumn::computed(
-        QStringLiteral("Coste total"), [totalCost](const PlanTable &t, int pos) { return QVariant::fromValue(totalCost(t, pos)); },
+        term(Term::TotalCost, country), [totalCost](const PlanTable &t, int pos) { return QVariant::fromValue(totalCost(t, pos)); },
         money, 105);
     GridColumn margin = GridColumn::computed(
         QStringLiteral("Margen bruto"),

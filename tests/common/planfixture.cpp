@@ -1,7 +1,9 @@
 #include "planfixture.h"
 
 #include "loanpayment.h"
+#include "schema.h"
 #include "sqlitedb.h"
+#include "tfrmfile.h"
 
 #include <QtTest>
 
@@ -26,11 +28,30 @@ QVariant optional(const std::optional<double> &value)
     return value ? QVariant(*value) : QVariant();
 }
 
+// A new plan of the country. The build ships its own country's template: a plan of the other
+// country is a copy of it that says it is one.
+bool openNewPlan(TestPlan &plan, Country country)
+{
+    if (country == buildCountry())
+        return plan.newPlan();
+    const QString path = plan.path(QStringLiteral("otro-pais.vtx"));
+    {
+        TestPlan own(buildCountry());
+        if (!own.newPlan())
+            return false;
+        own.dtm->execSql(QStringLiteral("UPDATE \"Versión\" SET \"Archivo\" = ?"), {currentFileVersion(country == Country::MX)});
+        own.ui.saveName = path;
+        if (!own.file->SavePlanAs())
+            return false;
+    }
+    return plan.file->OpenFile(path);
+}
+
 } // namespace
 
 PlanFixture::PlanFixture(Country country) : m_plan(country)
 {
-    if (!m_plan.newPlan())
+    if (!openNewPlan(m_plan, country))
         qFatal("PlanFixture: no se puede abrir la plantilla %s", qPrintable(TestPlan::templatePath()));
     // A test plan is thrown away: waiting for the disk after every row only slows tests down.
     db().exec(QStringLiteral("PRAGMA synchronous = OFF"));

@@ -108,7 +108,7 @@ void TestPlanViability::breakEven()
     const BreakEven b = breakEvenOfYear(figures, 1);
     QCOMPARE(b.breakEvenSales, point);
     QCOMPARE(b.safetyMargin, safety);
-    QCOMPARE(!b.note.isEmpty(), hasNote);
+    QCOMPARE(!breakEvenNote(b, Country::ES).isEmpty(), hasNote);
     if (point) {
         QVERIFY(b.contributionRatio && std::isfinite(*b.contributionRatio));
         QVERIFY(b.safetyMarginPercent && std::isfinite(*b.safetyMarginPercent));

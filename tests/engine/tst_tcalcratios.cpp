@@ -92,7 +92,7 @@ void TestCalcRatios::ratios()
         QCOMPARE(ratiosOfYear(calc, y), expected);
         QList<int> without;
         for (int r = 0; r < calc.RowCount(); ++r)
-            if (!calc.HasValue(r, y) && !TCalcRatios::divisorName(r).isEmpty())
+            if (!calc.HasValue(r, y) && !TCalcRatios::divisorName(r, Country::ES).isEmpty())
                 without << r;
         QCOMPARE(without, noValue);
     }
@@ -119,7 +119,7 @@ void TestCalcRatios::withoutFiguresOnlyCaptions()
     const PlanFigures none;
     TCalcRatios calc(ctx, none);
     calc.Execute();
-    QCOMPARE(calc.Main().RowNames(), TCalcRatios::captions());
+    QCOMPARE(calc.Main().RowNames(), TCalcRatios::captions(Country::ES));
     QCOMPARE(calc.Main().GetRowName(4), QStringLiteral("Ratios de liquidez"));
     QCOMPARE(calc.Main().GetRowName(8), QStringLiteral("Ratios de estructura financiera"));
     QCOMPARE(calc.Main().YearTotal(1), Money());

@@ -182,7 +182,7 @@ void TestViabilityPanel::dialogRefusesBadInput()
     QFETCH(int, adjustment);
     QFETCH(QString, text);
     QFETCH(QString, message);
-    TfrmEscenarios dialog{ViabilitySettings()};
+    TfrmEscenarios dialog{ViabilitySettings(), Country::ES};
     QLineEdit *field = scenario < 0 ? dialog.rateField() : dialog.adjustmentField(scenario, adjustment);
     field->setText(text);
     dialog.accept();
@@ -200,7 +200,7 @@ void TestViabilityPanel::dialogDefaults()
     ViabilitySettings s;
     s.discountRate = 3.25;
     s.optimistic.costs = -7;
-    TfrmEscenarios dialog{s};
+    TfrmEscenarios dialog{s, Country::ES};
     QCOMPARE(dialog.rateField()->text(), QStringLiteral("3,25"));
     QCOMPARE(dialog.adjustmentField(1, 2)->text(), QStringLiteral("-7"));
     dialog.findChild<QPushButton *>(QStringLiteral("btnDefectos"))->click();

@@ -56,6 +56,7 @@ class TestLeftTree : public QObject
 
 private Q_SLOTS:
     void buildsEverySection();
+    void mexicanReportNodes();
     void yearNodesFollowThePlanYears();
     void yearCaptionsFollowTheStart();
     void onlineServicesOnlyInSpain_data();
@@ -97,6 +98,21 @@ void TestLeftTree::buildsEverySection()
     QCOMPARE(ventas->Tables, (QList<int>{2, 3, 4}));
     QCOMPARE(ventas->HelpContext, 5201);
     QVERIFY(!ventas->Panel());
+}
+
+// Mexico's tree names the statements as its accountants do; under "Financiación" the loans'
+// schedules stay "Amortizaciones" (a loan is amortizado in Mexico too), under "Inversiones" the
+// assets' are "Depreciaciones".
+void TestLeftTree::mexicanReportNodes()
+{
+    TreeFixture f(Country::MX);
+    QTreeWidgetItem *reports = f.topLevel(QStringLiteral("Informes"));
+    QCOMPARE(f.childCaptions(reports),
+             (QStringList{"Ventas", "Flujo de efectivo", "Estado de Resultados", "Balance General", "Inversiones", "Financiación",
+                          "Valoración del Mercado", "Análisis de Razones Financieras", "Análisis de viabilidad",
+                          "Estados financieros", "Razones para el financiamiento"}));
+    QCOMPARE(f.childCaptions(reports->child(4)), QStringList{QStringLiteral("Depreciaciones")});
+    QCOMPARE(f.childCaptions(reports->child(5)), QStringList{QStringLiteral("Amortizaciones")});
 }
 
 void TestLeftTree::yearNodesFollowThePlanYears()

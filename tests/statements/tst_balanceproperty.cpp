@@ -7,6 +7,7 @@
 
 #include "randomplan.h"
 #include "errors.h"
+#include "glossary.h"
 #include "statementstest.h"
 #include "tbalance.h"
 #include "tcashflow.h"
@@ -55,9 +56,13 @@ void TestBalanceProperty::balancesInEveryYear()
         PlanFixture f;
         const RandomPlanSummary summary = FillRandomPlan(f, {quint32(seed), 1, 0});
         TTablesMgr manager(f.dtm());
-        // One plan in four follows the Mexican staff rules.
-        if (seed % 4 == 0)
-            manager.engine().context().setCountry(Country::MX);
+        // One plan in four follows the Mexican staff rules, and reads in Mexican words.
+        const Country country = seed % 4 == 0 ? Country::MX : Country::ES;
+        manager.engine().context().setCountry(country);
+        const QString totalLiabilities = term(Term::TotalLiabilities, country);
+        const QString netCashOfMonth = term(Term::MonthCashFlow, country);
+        const QString netCashOfYear = term(Term::YearCashFlow, country);
+        const QString cash = term(Term::CumulativeCashFlow, country);
         manager.CreateTables();
         try {
             manager.Refresh();
@@ -86,27 +91,26 @@ void TestBalanceProperty::balancesInEveryYear()
                                      .arg(plan, assets.toString(), liabilities.toString(),
                                           (assets - liabilities).toString(), dump(*balance))));
             }
-            QCOMPARE(amountAt(*balance, QStringLiteral("TOTAL ACTIVO"), y), amountAt(*balance, QStringLiteral("TOTAL PASIVO"), y));
+            QCOMPARE(amountAt(*balance, QStringLiteral("TOTAL ACTIVO"), y), amountAt(*balance, totalLiabilities, y));
             // The statement adds up as shown: the totals of its blocks make up its two totals.
             const auto shown = [&](int block) { return balance->Block(block).ColTotal(y).Value.toMoney(); };
             QCOMPARE(shown(TBalance::BlockNonCurrentAssets) + shown(TBalance::BlockCurrentAssets),
                      amountAt(*balance, QStringLiteral("TOTAL ACTIVO"), y));
             QCOMPARE(shown(TBalance::BlockEquity) + shown(TBalance::BlockNonCurrentLiabilities)
                          + shown(TBalance::BlockCurrentLiabilities),
-                     amountAt(*balance, QStringLiteral("TOTAL PASIVO"), y));
+                     amountAt(*balance, totalLiabilities, y));
             // Cash: every month's net flow is what the blocks above it list (collections less
             // payments), and the annual and monthly tables close the year with the same cash.
             TCashFlow &monthly = *manager.CashFlowOfYear(y);
             for (int c = 1; c <= 12; ++c)
-                QVERIFY2(amountAt(monthly, QStringLiteral("Cash flow mes"), c)
+                QVERIFY2(amountAt(monthly, netCashOfMonth, c)
                              == amountAt(monthly, QStringLiteral("Cobros"), c) - amountAt(monthly, QStringLiteral("Pagos"), c),
                          qPrintable(QStringLiteral("%1, mes %2").arg(plan).arg(c)));
-            QVERIFY2(amountAt(*annual, QStringLiteral("Cash-Flow año"), y)
+            QVERIFY2(amountAt(*annual, netCashOfYear, y)
                          == amountAt(*annual, QStringLiteral("Cobros"), y) - amountAt(*annual, QStringLiteral("Pagos"), y),
                      qPrintable(plan));
-            QCOMPARE(amountAt(monthly, QStringLiteral("Cash flow acumulado"), 12),
-                     amountAt(*annual, QStringLiteral("Cash flow acumulado"), y));
-            QCOMPARE(amountAt(*annual, QStringLiteral("Cash flow acumulado"), y), manager.engine().YearEndCash()[y]);
+            QCOMPARE(amountAt(monthly, cash, 12), amountAt(*annual, cash, y));
+            QCOMPARE(amountAt(*annual, cash, y), manager.engine().YearEndCash()[y]);
 
             // Sales: the sales table, the income statement and the engine.
             const Money sold = engineSales.YearSales(y);

@@ -3,6 +3,7 @@
 // first year and a profit in the second, investments of every kind and a loan whose last
 // instalments fall beyond the plan's horizon.
 
+#include "glossary.h"
 #include "statementstest.h"
 #include "tmodelosabreviados.h"
 #include "tratiosfinanciacion.h"
@@ -135,7 +136,7 @@ void TestLenderTables::totalsEqualThePlansStatements()
     const PlanFigures &figures = mgr.engine().Figures();
     for (int y = 1; y <= 3; ++y) {
         QCOMPARE(amountAt(balance, assets, y), amountAt(planBalance, QStringLiteral("TOTAL ACTIVO"), y));
-        QCOMPARE(amountAt(balance, liabilities, y), amountAt(planBalance, QStringLiteral("TOTAL PASIVO"), y));
+        QCOMPARE(amountAt(balance, liabilities, y), amountAt(planBalance, term(Term::TotalLiabilities, country), y));
         QCOMPARE(amountAt(income, result, y), figures.year(PlanFigures::Year::NetProfit, y));
     }
 }
@@ -152,7 +153,7 @@ void TestLenderTables::mexicanStatements()
     TResultTable &balance = *mgr.GetTable(36, true);
     TResultTable &income = *mgr.GetTable(37, true);
     QCOMPARE(balance.GetTitle(), QStringLiteral("Estado de situación financiera"));
-    QCOMPARE(income.GetTitle(), QStringLiteral("Estado de resultados"));
+    QCOMPARE(income.GetTitle(), QStringLiteral("Estado de resultado integral"));
     QCOMPARE(amountAt(balance, QStringLiteral("Porción circulante de préstamos bancarios"), 1), M("6000"));
     QCOMPARE(amountAt(balance, QStringLiteral("Préstamos bancarios a largo plazo"), 1), M("12000"));
     QCOMPARE(amountAt(income, QStringLiteral("Utilidad bruta"), 2), M("48000"));

@@ -59,26 +59,38 @@ void TestTableCatalogue::monthlyIds()
 
 void TestTableCatalogue::captions_data()
 {
+    QTest::addColumn<Country>("country");
     QTest::addColumn<int>("id");
     QTest::addColumn<int>("startMonth");
     QTest::addColumn<bool>("shortCaption");
     QTest::addColumn<QString>("rowConcept");
     QTest::addColumn<QString>("expected");
+    const Country ES = Country::ES;
+    const Country MX = Country::MX;
     QTest::newRow("monthly units, January start")
-        << 16 << 1 << false << QString() << QStringLiteral("Previsiones de Ventas Mensuales - Año 2028 (en unidades)");
+        << ES << 16 << 1 << false << QString() << QStringLiteral("Previsiones de Ventas Mensuales - Año 2028 (en unidades)");
     QTest::newRow("monthly money, April start, short")
-        << 19 << 4 << true << QString() << QStringLiteral("Año 3º (en moneda)");
-    QTest::newRow("annual units short") << 2 << 1 << true << QString() << QStringLiteral("Unidades");
-    QTest::newRow("annual money") << 3 << 1 << false << QString() << QStringLiteral("Previsiones de Ventas Anuales (en moneda)");
+        << ES << 19 << 4 << true << QString() << QStringLiteral("Año 3º (en moneda)");
+    QTest::newRow("annual units short") << ES << 2 << 1 << true << QString() << QStringLiteral("Unidades");
+    QTest::newRow("annual money") << ES << 3 << 1 << false << QString() << QStringLiteral("Previsiones de Ventas Anuales (en moneda)");
     QTest::newRow("cash flow year 4")
-        << 26 << 1 << false << QString() << QStringLiteral("Previsiones de Tesorería - Año 2030");
-    QTest::newRow("short caption equals full for others") << 8 << 1 << true << QString() << QStringLiteral("Balance de Situación");
-    QTest::newRow("loan named by its rowConcept") << 28 << 1 << false << QStringLiteral("Préstamo ICO") << QStringLiteral("Préstamo ICO");
-    QTest::newRow("unused id") << 29 << 1 << false << QString() << QString();
+        << ES << 26 << 1 << false << QString() << QStringLiteral("Previsiones de Tesorería - Año 2030");
+    QTest::newRow("short caption equals full for others") << ES << 8 << 1 << true << QString() << QStringLiteral("Balance de Situación");
+    QTest::newRow("loan named by its rowConcept") << ES << 28 << 1 << false << QStringLiteral("Préstamo ICO") << QStringLiteral("Préstamo ICO");
+    QTest::newRow("unused id") << ES << 29 << 1 << false << QString() << QString();
+    // Mexico names the statements as its accountants do.
+    QTest::newRow("MX income statement") << MX << 7 << 1 << false << QString() << QStringLiteral("Estado de Resultados");
+    QTest::newRow("MX cash flow year 4")
+        << MX << 26 << 1 << false << QString() << QStringLiteral("Presupuesto de Efectivo - Año 2030");
+    QTest::newRow("MX depreciation schedule without its investment")
+        << MX << 30 << 1 << false << QString() << QStringLiteral("Tabla de depreciación del activo fijo");
+    QTest::newRow("MX sales tables keep their caption")
+        << MX << 3 << 1 << false << QString() << QStringLiteral("Previsiones de Ventas Anuales (en moneda)");
 }
 
 void TestTableCatalogue::captions()
 {
+    QFETCH(Country, country);
     QFETCH(int, id);
     QFETCH(int, startMonth);
     QFETCH(bool, shortCaption);
@@ -88,7 +100,7 @@ void TestTableCatalogue::captions()
     cal.mes = startMonth;
     cal.ano = 2027;
     cal.years = 5;
-    QCOMPARE(tableCaption(id, cal, shortCaption, rowConcept), expected);
+    QCOMPARE(tableCaption(id, cal, country, shortCaption, rowConcept), expected);
 }
 
 QTEST_GUILESS_MAIN(TestTableCatalogue)

@@ -83,7 +83,7 @@ void TestViability::tablesFollowTheRatios()
     QVERIFY(!tables(32).HasTable() && tables(32).HasChart());
     QVERIFY(tables(34).HasTable() && !tables(35).HasTable() && tables(35).HasChart());
     for (int id = 31; id <= 35; ++id)
-        QCOMPARE(tableCaption(id, tables.mgr.formats().calendar), tables(id).GetTitle());
+        QCOMPARE(tableCaption(id, tables.mgr.formats().calendar, Country::ES), tables(id).GetTitle());
 }
 
 void TestViability::breakEvenWorkedByHand()

@@ -126,6 +126,7 @@ private slots:
     void anchors();
     void outline_data();
     void outline();
+    void mexicanChaptersUseMexicanWords();
 
     void reportFonts_data();
     void reportFonts();
@@ -237,7 +238,7 @@ void TestTemplate::fixedNames_data()
     row(Country::MX, "TipoInversión", 1, "Activo intangible");
     row(Country::MX, "TipoInversión", 2, "Activo fijo");
     row(Country::MX, "TipoInversión", 3, "Propiedades de inversión");
-    row(Country::MX, "TipoInversión", 4, "Inversiones financieras a L/P");
+    row(Country::MX, "TipoInversión", 4, "Inversiones a largo plazo");
 }
 
 void TestTemplate::fixedNames()
@@ -384,6 +385,24 @@ void TestTemplate::outline()
         const QByteArray text = row[4].toByteArray();
         QVERIFY2(text.startsWith("<p>") && text.size() > 100, qPrintable(where));
     }
+}
+
+// Mexico's guidance texts point at Mexico's tables ("Estado de Resultados", "Balance General")
+// and use its accounting words; a loan's "tabla de amortización" is Mexican too.
+void TestTemplate::mexicanChaptersUseMexicanWords()
+{
+    const char *const spainWords[] = {"coste", "beneficio", "existencias", "subvenci", "inmovilizado", "tesorería",
+                                      "ratios", "Seguridad Social", "Hacienda", "IRPF", "patrimonio",
+                                      "Cuenta de Resultados", "Balance de Situación", "cuadro de amortización",
+                                      "Registro Mercantil", "fondos propios", "activo corriente"};
+    QStringList found;
+    for (const QVariantList &row : rows(plan(Country::MX), QStringLiteral("SELECT \"Título\", \"TextoRVF\" FROM \"Capítulo\""))) {
+        const QString text = row[0].toString() + QLatin1Char(' ') + QString::fromUtf8(row[1].toByteArray());
+        for (const char *word : spainWords)
+            if (text.contains(QString::fromUtf8(word), Qt::CaseInsensitive))
+                found << QStringLiteral("%1: %2").arg(row[0].toString(), QString::fromUtf8(word));
+    }
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
 }
 
 void TestTemplate::reportFonts_data()
