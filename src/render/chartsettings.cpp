@@ -38,10 +38,12 @@ BarShape barShapeOf(int stored)
     }
 }
 
-// Edits the record of the table's id, when there is one, and marks the formatting changed.
+// Edits the record of the table's id, appended with the defaults when the plan has none yet, and
+// marks the formatting changed.
 void editRecord(TResultTable &table, const std::function<void(PlanTable &)> &write)
 {
     PlanTable &t = *table.Manager().dtm().tblChartType;
+    EnsureChartSettings(table);
     {
         SavedPosition keep(t);
         if (!t.locateKey(table.Id()))

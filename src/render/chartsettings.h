@@ -55,7 +55,7 @@ TChartSettings ChartSettingsOf(const TResultTable &table);
 void EnsureChartSettings(TResultTable &table);
 // Writes the shaping of the chart into the record of the table's id (type, 3-D, bar shape and
 // arrangement, the 3-D view, legend, grid) and marks the table's formatting changed, which marks
-// the plan modified. Nothing is written when the record does not exist.
+// the plan modified. A plan without the record gets one, with the table's defaults, first.
 void SaveChartSettings(TResultTable &table, const TChartSettings &settings);
 // Writes the background picture (empty bytes remove it) and the theme; same rules.
 void SaveChartBackground(TResultTable &table, const QByteArray &image, const QString &extension);

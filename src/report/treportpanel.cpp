@@ -525,7 +525,7 @@ void TReportPanel::drawTable(TResultTable &table)
 
 void TReportPanel::drawChart(TResultTable &table)
 {
-    EnsureChartSettings(table);
+    // A chart the plan has never shaped shows with the defaults; showing it writes nothing.
     m_settings = ChartSettingsOf(table);
     rebuildChart();
     m_stack->setCurrentWidget(m_chartView);

@@ -49,6 +49,25 @@ void TTableConfig::appendDefaultRow()
     }
 }
 
+void TTableConfig::loadDefaults()
+{
+    m_showTitle = false;
+    m_borders = true;
+    m_color = DefaultColor;
+    m_colorTotal = DefaultColorTotal;
+    m_colorSubtotal = DefaultColorSubtotal;
+    m_colorBorders = DefaultColorBorders;
+    m_autoWidth = true;
+    FontDescription general;
+    general.name = QStringLiteral("Arial");
+    general.size = 8;
+    general.color = 0;
+    general.bold = general.italic = general.underline = false;
+    m_font = general;
+    m_fontTotal = general;
+    m_fontSubtotal = general;
+}
+
 FontDescription TTableConfig::lineFont(const QVariant &idFont) const
 {
     FontDescription font = m_font;
@@ -60,11 +79,14 @@ FontDescription TTableConfig::lineFont(const QVariant &idFont) const
 void TTableConfig::Load()
 {
     const PlanTable &t = *m_dtm.tblTableType;
-    if (!t.rowByKey(Id()))
-        appendDefaultRow();
     const PlanRow *row = t.rowByKey(Id());
-    if (!row)
+    if (!row) {
+        // A table the plan has never formatted (one added after the plan was written) shows with
+        // the defaults; its row is written when the user changes something and saves, so looking
+        // at a table never changes the plan.
+        loadDefaults();
         return;
+    }
     m_showTitle = valueOf(t, *row, "ShowTitle").toBool();
     m_color = colourOr(valueOf(t, *row, "Color"), DefaultColor);
     m_colorTotal = colourOr(valueOf(t, *row, "ColorTotal"), DefaultColorTotal);
@@ -95,6 +117,8 @@ void TTableConfig::Save()
     TFontManager *fonts = m_dtm.FontManager();
     if (!fonts)
         return;
+    if (!t.rowByKey(Id()))
+        appendDefaultRow();
     SavedPosition keep(t);
     if (!t.locateKey(Id()))
         return;

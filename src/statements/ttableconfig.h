@@ -18,13 +18,13 @@ namespace veltaro {
 class TTableConfig : public TConfigManager
 {
 public:
-    // Loads the record of the table id, appending a TableType row with the defaults when the
-    // plan has none.
+    // Loads the record of the table id; the defaults when the plan has no TableType row for it
+    // (nothing is written until the record is saved).
     TTableConfig(Tdtm &dtm, int tableId);
 
     void Load() override;
-    // Writes the record into its TableType row (and the line fonts into their Font rows); nothing
-    // when the row has disappeared.
+    // Writes the record into its TableType row, appended when the plan has none yet (and the line
+    // fonts into their Font rows).
     void Save() override;
     // "Todas igual": takes the other record's colours, borders, widths, caption and fonts.
     void CopyFrom(const TTableConfig &other);
@@ -59,6 +59,7 @@ public:
 
 private:
     void appendDefaultRow();
+    void loadDefaults();
     FontDescription lineFont(const QVariant &idFont) const;
 
     bool m_showTitle = false;

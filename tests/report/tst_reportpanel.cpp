@@ -399,20 +399,25 @@ void TestReportPanel::allTablesAlike()
 void TestReportPanel::chartShaping()
 {
     Fixture f;
-    // Without a record the chart view stores the defaults when it first shows the chart.
+    // Without a record the chart shows with its defaults and the plan stays as it was; the first
+    // change writes the record.
     f.plan.exec(QStringLiteral("DELETE FROM ChartType WHERE IdChartType = 3"));
+    f.plan.exec(QStringLiteral("DELETE FROM TableType WHERE IdTableType = 3"));
     f.plan.reread();
+    f.plan.dtm().SetModified(false);
     TReportPanel panel(f.ctx, {2, 3}, QStringLiteral("Ventas"));
     panel.ShowIn(&f.host);
     panel.selectTab(3);
     QVERIFY(panel.currentIsChart());
     QCOMPARE(panel.currentTable()->Id(), 3);
-    QVERIFY(ReadChartSettings(f.plan.dtm(), 3));
+    QVERIFY(!ReadChartSettings(f.plan.dtm(), 3));
+    QVERIFY(!f.plan.dtm().Modified());
     QVERIFY(panel.chartBar()->isEnabled());
     TTableConfig &cfg = panel.currentTable()->GetConfig();
-    cfg.TakeChanged();
+    QVERIFY(!cfg.TakeChanged());
 
     panel.action(QStringLiteral("actLines"))->trigger();
+    QVERIFY(f.plan.dtm().Modified());
     QCOMPARE(ReadChartSettings(f.plan.dtm(), 3)->chartType, ChartKind::Lines);
     QCOMPARE(panel.chart()->series().value(0)->type(), QAbstractSeries::SeriesTypeLine);
     QVERIFY(!panel.action(QStringLiteral("actStacked"))->isEnabled());

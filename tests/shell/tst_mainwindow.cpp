@@ -12,6 +12,7 @@
 #include "tfrmchapters.h"
 #include "trichedit.h"
 #include "tricheditpanel.h"
+#include "treportpanel.h"
 #include "tqvoapp.h"
 
 #include <QAction>
@@ -33,6 +34,7 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 using namespace veltaro;
 using namespace veltaro::test;
@@ -98,6 +100,7 @@ private Q_SLOTS:
     void chapterDialogFromTheChapterPanel();
     void chapterEditsNotOnShowAreSaved();
     void closingThePlanClosesTheFindDialog();
+    void lookingAtEveryTableAndChartChangesNothing();
 };
 
 void TestMainWindow::newPlanBuildsTheTreeAndShowsBasicData()
@@ -688,6 +691,39 @@ void TestMainWindow::closingThePlanClosesTheFindDialog()
     f.main->actCloseExecute();
     QTest::qWait(20);
     QVERIFY(!TfrmBuscar::current());
+}
+
+
+void TestMainWindow::lookingAtEveryTableAndChartChangesNothing()
+{
+    MainFixture f;
+    f.main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.main.get()));
+    f.main->actNewExecute();
+    // A plan written before some tables existed has no formatting rows for them.
+    f.dtm->DeleteWhere(*f.dtm->tblTableType, QStringLiteral("1 = 1"));
+    f.dtm->DeleteWhere(*f.dtm->tblChartType, QStringLiteral("1 = 1"));
+    f.dtm->ClearHistory();
+    f.dtm->SetModified(false);
+    QList<QTreeWidgetItem *> items;
+    for (QTreeWidgetItemIterator it(f.main->treeView()); *it; ++it)
+        items << *it;
+    int tabs = 0;
+    for (QTreeWidgetItem *item : std::as_const(items)) {
+        TNodeInfo *record = TLeftPanel::recordOf(item);
+        if (!record || !record->isSelectable() || record->Kind != NodeKind::Report)
+            continue;
+        f.main->treeView()->setCurrentItem(item);
+        QTRY_VERIFY2(f.main->CurrentPanel() && f.main->CurrentPanel() == record->Panel(), qPrintable(item->text(0)));
+        if (auto *report = qobject_cast<TReportPanel *>(f.main->CurrentPanel())) {
+            for (int i = 0; i < report->tabs().size(); ++i, ++tabs)
+                report->selectTab(i);
+        }
+        QVERIFY2(!f.dtm->Modified(), qPrintable(item->text(0)));
+    }
+    QVERIFY(tabs > 30);
+    QVERIFY(!f.main->action(QStringLiteral("actUndo"))->isEnabled());
+    QVERIFY(!f.main->action(QStringLiteral("actSave"))->isEnabled());
 }
 
 QTEST_MAIN(TestMainWindow)

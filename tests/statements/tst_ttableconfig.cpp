@@ -14,7 +14,7 @@ private Q_SLOTS:
     void settersMarkChanged();
     void fontsSurviveSaveAndReopen();
     void copyFrom();
-    void rowGoneWritesNothing();
+    void rowGoneIsWrittenAgain();
     void sharedBySchedules();
 };
 
@@ -41,8 +41,11 @@ void TestTTableConfig::missingRowGetsDefaults()
     PlanFixture f;
     f.exec(QStringLiteral("DELETE FROM TableType WHERE IdTableType = ?"), {9});
     f.reread();
+    f.dtm().SetModified(false);
     TTableConfig c(f.dtm(), 9);
-    QVERIFY(f.dtm().tblTableType->rowByKey(9));
+    // Reading the formatting writes nothing: the plan stays unmodified until the user changes it.
+    QVERIFY(!f.dtm().tblTableType->rowByKey(9));
+    QVERIFY(!f.dtm().Modified());
     QCOMPARE(c.Color(), qint32(-16777192));
     QCOMPARE(c.ColorTotal(), qint32(16764057));
     QCOMPARE(c.ColorSubtotal(), qint32(16777164));
@@ -53,6 +56,16 @@ void TestTTableConfig::missingRowGetsDefaults()
     QCOMPARE(c.Font().size, 8);
     // Without font rows the line fonts are the general one.
     QCOMPARE(c.FontTotal(), c.Font());
+    // The first change, once saved, writes the row with the defaults and the change.
+    c.setColorTotal(0x00FF00);
+    QVERIFY(f.dtm().Modified());
+    c.ApplyIfDirty();
+    QVERIFY(f.dtm().tblTableType->rowByKey(9));
+    TTableConfig again(f.dtm(), 9);
+    QCOMPARE(again.ColorTotal(), qint32(0x00FF00));
+    QCOMPARE(again.Color(), qint32(-16777192));
+    QVERIFY(again.Borders());
+    QCOMPARE(again.Font().size, 8);
 }
 
 void TestTTableConfig::settersMarkChanged()
@@ -123,7 +136,7 @@ void TestTTableConfig::copyFrom()
     QCOMPARE(b.FontSubtotal().size, 14);
 }
 
-void TestTTableConfig::rowGoneWritesNothing()
+void TestTTableConfig::rowGoneIsWrittenAgain()
 {
     PlanFixture f;
     TTableConfig c(f.dtm(), 12);
@@ -131,7 +144,9 @@ void TestTTableConfig::rowGoneWritesNothing()
     f.exec(QStringLiteral("DELETE FROM TableType WHERE IdTableType = ?"), {12});
     f.reread();
     c.ApplyIfDirty();
-    QVERIFY(!f.dtm().tblTableType->rowByKey(12));
+    // The user's change is not lost: the row is written again, with it.
+    QVERIFY(f.dtm().tblTableType->rowByKey(12));
+    QVERIFY(!TTableConfig(f.dtm(), 12).Borders());
 }
 
 void TestTTableConfig::sharedBySchedules()
