@@ -1,4 +1,5 @@
 #include "datagrid.h"
+#include "deleteimpact.h"
 #include "griddelegate.h"
 #include "groupedrowsmodel.h"
 
@@ -406,12 +407,20 @@ void TDataGrid::deleteRow()
     PlanTable &t = table();
     if (!t.isOpen() || !m_actDelete->isEnabled() || (t.isEmpty() && t.state() != DataSetState::Insert))
         return;
-    if (t.state() != DataSetState::Insert && m_confirmDelete
-        && !m_ctx.messages->AskYesNo(QStringLiteral("Confirmar"),
-                                     QStringLiteral("¿Está seguro de querer eliminar el registro actual?"), {}))
-        return;
-    if (t.state() != DataSetState::Insert && m_deleteCheck && !m_deleteCheck())
-        return;
+    if (t.state() != DataSetState::Insert) {
+        // A row that takes others with it says what goes; "No" keeps everything.
+        const DeleteImpact impact = deleteImpactOf(*m_ctx.dtm, t, t.currentKey());
+        if (!impact.isEmpty()) {
+            if (!m_ctx.messages->AskYesNo(impact.title, impact.main, impact.detail))
+                return;
+        } else if (m_confirmDelete
+                   && !m_ctx.messages->AskYesNo(QStringLiteral("Confirmar"),
+                                                QStringLiteral("¿Está seguro de querer eliminar el registro actual?"), {})) {
+            return;
+        }
+        if (m_deleteCheck && !m_deleteCheck())
+            return;
+    }
     runGuarded(*m_ctx.messages, [&] { t.remove(); });
 }
 
@@ -419,7 +428,20 @@ void TDataGrid::cancelRow()
 {
     if (m_view->isEditing())
         return;
-    runGuarded(*m_ctx.messages, [&] { table().cancel(); });
+    PlanTable &t = table();
+    // One value is quickly typed again; more than one is worth a question before it is lost.
+    const int typed = m_model->typedValueCount();
+    if (t.isEditing() && typed > 1) {
+        const bool adding = t.state() == DataSetState::Insert;
+        const QString main = adding
+            ? QStringLiteral("¿Descartar la fila nueva? Tiene %1 valores escritos que aún no se han guardado.").arg(typed)
+            : QStringLiteral("¿Descartar los cambios de esta fila? Tiene %1 valores cambiados que aún no se han guardado.").arg(typed);
+        const QString detail = adding ? QStringLiteral("Si la descarta, esos valores se perderán.")
+                                      : QStringLiteral("Si los descarta, la fila volverá a tener los valores que tenía.");
+        if (!m_ctx.messages->AskYesNo(QStringLiteral("Descartar cambios"), main, detail))
+            return;
+    }
+    runGuarded(*m_ctx.messages, [&] { t.cancel(); });
 }
 
 } // namespace veltaro

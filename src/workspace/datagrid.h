@@ -84,10 +84,10 @@ public:
     void setMoveButtons(bool on, const QString &upHint = QStringLiteral("Subir una línea"),
                         const QString &downHint = QStringLiteral("Bajar una línea"));
     void setNewItemRow(bool on) { m_model->setNewItemRow(on); }
-    // Ask before deleting a row ("¿Está seguro de querer eliminar el registro actual?").
+    // Ask before deleting a row ("¿Está seguro de querer eliminar el registro actual?"). A row
+    // that takes other rows with it is always asked about, saying what goes with it.
     void setConfirmDelete(bool on) { m_confirmDelete = on; }
-    // Asked before a row is deleted (after the grid's own question): false keeps the row. Panels
-    // use it to say what else goes with a row that others depend on.
+    // Asked before a row is deleted (after the grid's own question): false keeps the row.
     void setDeleteCheck(std::function<bool()> check) { m_deleteCheck = std::move(check); }
     // Asked before the grid moves to another row: false keeps it where it is (a pending edit
     // of a detail grid that was refused).

@@ -2,8 +2,10 @@
 #include "imagelist.h"
 
 #include <QAbstractItemView>
+#include <QKeyEvent>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QWheelEvent>
 
 
 namespace veltaro {
@@ -71,6 +73,11 @@ void MonthComboBox::showPopup()
     view()->setMinimumWidth(contentWidth() + iconSize().width() + 16
                             + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * view()->frameWidth());
     QComboBox::showPopup();
+}
+
+void MonthComboBox::wheelEvent(QWheelEvent *event)
+{
+    event->ignore();
 }
 
 int MonthComboBox::columnWidth(const QFontMetrics &metrics)
@@ -239,6 +246,25 @@ QAbstractSpinBox::StepEnabled SpinField::stepEnabled() const
     return StepUpEnabled | StepDownEnabled;
 }
 
+void SpinField::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        event->ignore();
+        return;
+    default:
+        QAbstractSpinBox::keyPressEvent(event);
+    }
+}
+
+void SpinField::wheelEvent(QWheelEvent *event)
+{
+    event->ignore();
+}
+
 PercentField::PercentField(const QLocale &locale, QWidget *parent) : SpinField(locale, 2, parent)
 {
 }
@@ -264,6 +290,41 @@ void ListField::setValue(const QVariant &value)
 QString ListField::valueText() const
 {
     return currentText();
+}
+
+void ListField::wheelEvent(QWheelEvent *event)
+{
+    event->ignore();
+}
+
+namespace {
+
+// Lets the wheel through to the box only while the box has the focus.
+class WheelGuard : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Wheel) {
+            auto *w = qobject_cast<QWidget *>(watched);
+            if (w && !w->hasFocus()) {
+                event->ignore();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void ignoreWheelUnlessFocused(QWidget *box)
+{
+    box->setFocusPolicy(Qt::StrongFocus);
+    box->installEventFilter(new WheelGuard(box));
 }
 
 } // namespace veltaro

@@ -32,6 +32,10 @@ public:
     // Width a grid column needs to show a month label ("SEPT 2028") with its picture.
     static int columnWidth(const QFontMetrics &metrics);
 
+protected:
+    // The wheel never picks another month unseen.
+    void wheelEvent(QWheelEvent *event) override;
+
 private:
     int contentWidth() const;
 };
@@ -57,8 +61,9 @@ private:
 
 // A number editor with spin arrows. It never refuses a keystroke and never bends what was
 // typed to a range of its own: the text goes to the field as typed, and the field and the data
-// rules accept it or refuse it with their message. The arrows, the Up and Down keys and the
-// wheel step the number shown by one.
+// rules accept it or refuse it with their message. Only a click on its arrows steps the number
+// shown by one: the Up and Down keys belong to the grid or form around it, and the wheel
+// scrolls what is under the pointer, so no value changes without the user seeing it.
 class SpinField : public QAbstractSpinBox
 {
     Q_OBJECT
@@ -78,6 +83,8 @@ public:
 
 protected:
     StepEnabled stepEnabled() const override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     QString format(double value) const;
@@ -104,6 +111,13 @@ public:
     ListField(const QStringList &choices, QWidget *parent = nullptr);
     void setValue(const QVariant &value);
     QString valueText() const;
+
+protected:
+    void wheelEvent(QWheelEvent *event) override;
 };
+
+// Keeps the wheel from changing a list or spin box of a form that does not have the focus: the
+// wheel scrolls the form instead, and the box takes the focus only from a click or the Tab key.
+void ignoreWheelUnlessFocused(QWidget *box);
 
 } // namespace veltaro

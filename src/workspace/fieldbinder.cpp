@@ -127,6 +127,7 @@ void FieldBinder::bindNumber(SpinField *edit, const QString &field)
 
 void FieldBinder::bindSpin(QSpinBox *box, const QString &field)
 {
+    ignoreWheelUnlessFocused(box);
     Binding &b = add(box, field);
     Field &f = m_table.field(field);
     b.load = [box, &f] { box->setValue(f.asInt()); };
@@ -195,6 +196,7 @@ void FieldBinder::bindChoice(const QList<QAbstractButton *> &options, const QStr
 
 void FieldBinder::bindList(QComboBox *list, const QString &field, const QVariantList &values)
 {
+    ignoreWheelUnlessFocused(list);
     Binding &b = add(list, field);
     Field &f = m_table.field(field);
     b.load = [list, values, &f] {

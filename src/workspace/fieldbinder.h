@@ -32,7 +32,8 @@ class SpinField;
 // soon as the user is done with it (a text box when it is left, a check box or an option when
 // it is clicked); the field and the data rules judge the value. A refused value keeps the text
 // the user typed in its control, shows the rule's message and brings the focus back, so the
-// mistake can be mended where it was made. Nothing is posted here: the dialog posts the row.
+// mistake can be mended where it was made. Lists and spin boxes change only with the focus, never
+// under a passing wheel. Nothing is posted here: the dialog posts the row.
 class FieldBinder : public QObject
 {
     Q_OBJECT

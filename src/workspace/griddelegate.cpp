@@ -4,12 +4,19 @@
 
 #include <QAbstractItemView>
 #include <QAbstractProxyModel>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPointer>
 
 namespace veltaro {
 
 namespace {
+
+// A key pressed alone (the arrows of the numeric keypad count as such).
+bool plainKey(const QKeyEvent *event)
+{
+    return (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
 
 // Whether a typed value would leave the field as it is.
 bool unchanged(const Field &f, const QVariant &typed, const QVariant &current)
@@ -59,6 +66,14 @@ const PlanTableModel *GridDelegate::planModel(const QModelIndex &index, QModelIn
 
 QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                                     const QModelIndex &index) const
+{
+    QWidget *editor = makeEditor(parent, option, index);
+    if (editor)
+        watchTextOf(editor);
+    return editor;
+}
+
+QWidget *GridDelegate::makeEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     QModelIndex src;
     const PlanTableModel *m = planModel(index, &src);
@@ -202,8 +217,10 @@ void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, cons
         if (unchanged(target, typed, current))
             return;
     }
-    if (!model->setData(index, v, Qt::EditRole) && v.typeId() == QMetaType::QString && !v.toString().isEmpty())
+    if (!model->setData(index, v, Qt::EditRole) && v.typeId() == QMetaType::QString && !v.toString().isEmpty()) {
+        m_commitRefused = true;
         reopenWith(editor, index, v);
+    }
 }
 
 void GridDelegate::reopenWith(QWidget *editor, const QModelIndex &index, const QVariant &text) const
@@ -255,6 +272,18 @@ void GridDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewI
 bool GridDelegate::eventFilter(QObject *object, QEvent *event)
 {
     auto *editor = qobject_cast<QWidget *>(object);
+    if (editor && isTextOfEditor(editor)) {
+        // The text box inside a spin or list editor sees the caret keys first.
+        const auto *ke = static_cast<QKeyEvent *>(event);
+        if (event->type() == QEvent::KeyPress && plainKey(ke) && leavesCell(editor->parentWidget(), ke->key())) {
+            moveFrom(editor->parentWidget(), ke->key());
+            return true;
+        }
+        return false;
+    }
+    // The wheel over an open cell never changes what it holds.
+    if (editor && event->type() == QEvent::Wheel)
+        return true;
     if (editor && event->type() == QEvent::KeyPress) {
         const auto *ke = static_cast<QKeyEvent *>(event);
         if ((ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) && ke->modifiers() == Qt::NoModifier) {
@@ -262,8 +291,58 @@ bool GridDelegate::eventFilter(QObject *object, QEvent *event)
             Q_EMIT closeEditor(editor, QAbstractItemDelegate::EditNextItem);
             return true;
         }
+        if (plainKey(ke) && leavesCell(editor, ke->key())) {
+            moveFrom(editor, ke->key());
+            return true;
+        }
     }
     return QStyledItemDelegate::eventFilter(object, event);
+}
+
+bool GridDelegate::isTextOfEditor(QWidget *widget)
+{
+    QWidget *parent = widget->parentWidget();
+    return qobject_cast<QLineEdit *>(widget) && parent
+           && (qobject_cast<QAbstractSpinBox *>(parent) || qobject_cast<QComboBox *>(parent));
+}
+
+void GridDelegate::watchTextOf(QWidget *editor) const
+{
+    for (QLineEdit *line : editor->findChildren<QLineEdit *>(Qt::FindDirectChildrenOnly))
+        line->installEventFilter(const_cast<GridDelegate *>(this));
+}
+
+bool GridDelegate::leavesCell(QWidget *editor, int key)
+{
+    if (key == Qt::Key_Up || key == Qt::Key_Down)
+        return true;
+    if (key != Qt::Key_Left && key != Qt::Key_Right)
+        return false;
+    // In a text the caret moves first; at its edge, or over a text not yet touched, the grid does.
+    QLineEdit *line = qobject_cast<QLineEdit *>(editor);
+    if (!line)
+        line = editor->findChild<QLineEdit *>();
+    if (!line)
+        return true;
+    if (line->hasSelectedText())
+        return line->selectedText() == line->text();
+    return key == Qt::Key_Left ? line->cursorPosition() == 0 : line->cursorPosition() == line->text().size();
+}
+
+void GridDelegate::moveFrom(QWidget *editor, int key)
+{
+    QPointer<QAbstractItemView> view;
+    for (QWidget *w = editor->parentWidget(); w && !view; w = w->parentWidget())
+        view = qobject_cast<QAbstractItemView *>(w);
+    m_commitRefused = false;
+    Q_EMIT commitData(editor);
+    const bool refused = m_commitRefused;
+    Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
+    // A refused value opens its cell again with what was typed; the grid stays there.
+    if (refused || !view)
+        return;
+    QKeyEvent move(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &move);
 }
 
 } // namespace veltaro

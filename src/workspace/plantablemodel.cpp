@@ -35,6 +35,10 @@ PlanTableModel::PlanTableModel(PlanTable &table, QList<GridColumn> columns, TUse
     connect(&table, &PlanTable::pendingRowDropped, this, &PlanTableModel::onPendingDropped);
     connect(&table, &PlanTable::bufferChanged, this, &PlanTableModel::onBufferChanged);
     connect(&table, &PlanTable::stateChanged, this, &PlanTableModel::resync);
+    connect(&table, &PlanTable::stateChanged, this, [this] {
+        if (!m_table.isEditing())
+            m_typedColumns.clear();
+    });
 }
 
 PlanTableModel::~PlanTableModel()
@@ -341,6 +345,7 @@ bool PlanTableModel::setData(const QModelIndex &index, const QVariant &value, in
         } else {
             f->setValue(v);
         }
+        m_typedColumns.insert(index.column());
     });
 }
 

@@ -6,6 +6,7 @@
 
 #include <QAbstractTableModel>
 #include <QList>
+#include <QSet>
 
 #include <functional>
 #include <limits>
@@ -112,6 +113,9 @@ public:
     // Makes the row of the grid the table's current row, posting a pending edit of another row
     // first. False when the pending edit was refused (the grid stays where it was).
     bool moveToRow(int row);
+    // How many cells of the row being inserted or edited have had a value typed into them
+    // through this model since the edit began.
+    int typedValueCount() const { return int(m_typedColumns.size()); }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -162,6 +166,7 @@ private:
     // whatever row has taken the editor's place.
     bool m_rowsChanging = false;
     std::vector<qint64> m_keys;
+    QSet<int> m_typedColumns;
 };
 
 } // namespace veltaro

@@ -65,7 +65,6 @@ TExpensesPanel::TExpensesPanel(WorkspaceContext &ctx) : TDataPanel(ctx, 4)
     m_groups = addGrid(*dtm.tblGrupoGasto, {text(QStringLiteral("Nombre"), QStringLiteral("Grupos de gastos"))});
     m_groups->setNewItemRow(true);
     m_groups->setConfirmDelete(false);
-    m_groups->setDeleteCheck([this] { return ConfirmGroupDelete(); });
     groupsLay->addWidget(m_groups);
     outer->addWidget(groupsBox);
     outer->setStretchFactor(0, 3);
@@ -104,30 +103,6 @@ void TExpensesPanel::updateEvolutionCaption()
             text = QStringLiteral("<b>%1</b>").arg(name);
     }
     m_evolutionCaption->setText(text);
-}
-
-bool TExpensesPanel::ConfirmGroupDelete()
-{
-    Tdtm &dtm = *context().dtm;
-    PlanTable &groups = *dtm.tblGrupoGasto;
-    const qint64 group = groups.currentKey();
-    // The rules refuse to delete the group of incorporation expenses with their own message.
-    if (group == 1)
-        return true;
-    const PlanTable &g = *dtm.tblGasto;
-    const int idx = g.def().fieldIndex(QStringLiteral("IdGrupoGasto"));
-    int count = 0;
-    for (int i = 0; i < g.totalRowCount(); ++i)
-        if (g.rowAtAbsolute(i)->values.at(idx).toLongLong() == group)
-            ++count;
-    if (count == 0)
-        return true;
-    const QString name = groups.field(QStringLiteral("Nombre")).asString();
-    return context().messages->AskYesNo(
-        QStringLiteral("Eliminar grupo de gastos"),
-        count == 1 ? QStringLiteral("El grupo «%1» tiene un gasto. Si elimina el grupo, se eliminará también ese gasto.").arg(name)
-                   : QStringLiteral("El grupo «%1» tiene %2 gastos. Si elimina el grupo, se eliminarán también sus gastos.").arg(name).arg(count),
-        QStringLiteral("¿Desea eliminarlo?"));
 }
 
 void TExpensesPanel::ExpandAll()

@@ -23,9 +23,6 @@ public:
     TDataGrid *groupsGrid() const { return m_groups; }
     QString evolutionCaption() const;
 
-    // Asks before a group goes with its expenses; false keeps it.
-    bool ConfirmGroupDelete();
-
 private:
     void updateEvolutionCaption();
 

@@ -73,33 +73,8 @@ TFundingPanel::TFundingPanel(WorkspaceContext &ctx) : TDataPanel(ctx, 7)
     m_funding->setNewItemRow(true);
     m_funding->setConfirmDelete(false);
     m_funding->addFooterSum(QStringLiteral("Importe"));
-    m_funding->setDeleteCheck([this] { return ConfirmFundingDelete(); });
     fillLayout(contentArea())->addWidget(m_funding);
     SetLastControl(m_funding->view());
-}
-
-bool TFundingPanel::ConfirmFundingDelete()
-{
-    Tdtm &dtm = *context().dtm;
-    const qint64 funding = dtm.tblFinanciacion->currentKey();
-    const PlanTable &inv = *dtm.tblInversion;
-    const int link = inv.def().fieldIndex(QStringLiteral("IdFinanciación"));
-    const int conceptField = inv.def().fieldIndex(QStringLiteral("Concepto"));
-    QStringList names;
-    for (int i = 0; i < inv.totalRowCount(); ++i) {
-        const PlanRow *r = inv.rowAtAbsolute(i);
-        if (!r->values.at(link).isNull() && r->values.at(link).toLongLong() == funding)
-            names << QStringLiteral("«%1»").arg(r->values.at(conceptField).toString());
-    }
-    if (names.isEmpty())
-        return true;
-    const QString name = dtm.tblFinanciacion->field(QStringLiteral("Concepto")).asString();
-    return context().messages->AskYesNo(
-        QStringLiteral("Eliminar financiación"),
-        names.size() == 1
-            ? QStringLiteral("«%1» financia la inversión %2. Si la elimina, la inversión quedará sin financiación asociada.").arg(name, names.first())
-            : QStringLiteral("«%1» financia las inversiones %2. Si la elimina, quedarán sin financiación asociada.").arg(name, names.join(QStringLiteral(", "))),
-        QStringLiteral("¿Desea eliminarla?"));
 }
 
 } // namespace veltaro

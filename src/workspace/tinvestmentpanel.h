@@ -29,8 +29,6 @@ public:
     explicit TFundingPanel(WorkspaceContext &ctx);
 
     TDataGrid *fundingGrid() const { return m_funding; }
-    // Asks before a funding row that pays for investments goes; false keeps it.
-    bool ConfirmFundingDelete();
 
 private:
     TDataGrid *m_funding;

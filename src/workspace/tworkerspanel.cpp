@@ -20,7 +20,6 @@ TWorkersPanel::TWorkersPanel(WorkspaceContext &ctx) : TDataPanel(ctx, 5)
     m_departments = addGrid(*dtm.tblDepartamento, {text(QStringLiteral("Nombre"), QStringLiteral("Departamento"))});
     m_departments->setNewItemRow(true);
     m_departments->setConfirmDelete(false);
-    m_departments->setDeleteCheck([this] { return ConfirmDepartmentDelete(); });
     m_departments->setRowChangeGuard([this] { return settleDetails(); });
     splitter->addWidget(m_departments);
 
@@ -34,7 +33,6 @@ TWorkersPanel::TWorkersPanel(WorkspaceContext &ctx) : TDataPanel(ctx, 5)
                                              GridColumn::of(QStringLiteral("IRPF"), {}, rate, 140)});
     m_positions->setNewItemRow(true);
     m_positions->setConfirmDelete(false);
-    m_positions->setDeleteCheck([this] { return ConfirmPositionDelete(); });
     m_tabs->addTab(m_positions, QStringLiteral("Posiciones"));
     linkDetail(*dtm.tblPosicion, *dtm.tblDepartamento, QStringLiteral("IdDepartamento"));
 
@@ -108,58 +106,6 @@ void TWorkersPanel::ExpandAll()
 void TWorkersPanel::CollapseAll()
 {
     m_staff->collapseAll();
-}
-
-bool TWorkersPanel::ConfirmDepartmentDelete()
-{
-    Tdtm &dtm = *context().dtm;
-    const qint64 dep = dtm.tblDepartamento->currentKey();
-    const PlanTable &pos = *dtm.tblPosicion;
-    const int idx = pos.def().fieldIndex(QStringLiteral("IdDepartamento"));
-    int count = 0;
-    for (int i = 0; i < pos.totalRowCount(); ++i)
-        if (pos.rowAtAbsolute(i)->values.at(idx).toLongLong() == dep)
-            ++count;
-    if (count == 0)
-        return true;
-    const QString name = dtm.tblDepartamento->field(QStringLiteral("Nombre")).asString();
-    return context().messages->AskYesNo(
-        QStringLiteral("Eliminar departamento"),
-        count == 1 ? QStringLiteral("El departamento «%1» tiene una posición. Si lo elimina, se eliminarán también la posición, "
-                                    "su personal y la evolución del departamento.").arg(name)
-                   : QStringLiteral("El departamento «%1» tiene %2 posiciones. Si lo elimina, se eliminarán también las posiciones, "
-                                    "su personal y la evolución del departamento.").arg(name).arg(count),
-        QStringLiteral("¿Desea eliminarlo?"));
-}
-
-bool TWorkersPanel::ConfirmPositionDelete()
-{
-    Tdtm &dtm = *context().dtm;
-    PlanTable &pos = *dtm.tblPosicion;
-    if (pos.state() == DataSetState::Insert)
-        return true;
-    const qint64 position = pos.currentKey();
-    const PlanTable &staff = *dtm.tblPersonal;
-    const int idx = staff.def().fieldIndex(QStringLiteral("IdPosición"));
-    QList<int> months;
-    for (int k = 1; k <= 12; ++k)
-        months << staff.def().fieldIndex(QStringLiteral("Mes%1").arg(k));
-    // Only headcount the user would lose is worth a question.
-    bool staffed = false;
-    for (int i = 0; i < staff.totalRowCount() && !staffed; ++i) {
-        const PlanRow *r = staff.rowAtAbsolute(i);
-        if (r->values.at(idx).toLongLong() != position)
-            continue;
-        for (int m : months)
-            staffed = staffed || r->values.at(m).toInt() != 0;
-    }
-    if (!staffed)
-        return true;
-    const QString name = pos.field(QStringLiteral("Nombre")).asString();
-    return context().messages->AskYesNo(
-        QStringLiteral("Eliminar posición"),
-        QStringLiteral("La posición «%1» tiene personal en la plantilla. Si la elimina, se eliminará también su personal.").arg(name),
-        QStringLiteral("¿Desea eliminarla?"));
 }
 
 } // namespace veltaro

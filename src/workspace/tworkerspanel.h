@@ -33,9 +33,6 @@ public:
     QTabWidget *tabs() const { return m_tabs; }
     bool staffGrowthTabVisible() const;
 
-    bool ConfirmDepartmentDelete();
-    bool ConfirmPositionDelete();
-
 private:
     TDataGrid *m_departments;
     TDataGrid *m_positions;

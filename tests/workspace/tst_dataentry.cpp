@@ -5,6 +5,8 @@
 #include "editors.h"
 #include "griddelegate.h"
 #include "panelfixture.h"
+#include "planundo.h"
+#include "tbasicdatapanel.h"
 #include "texpensespanel.h"
 #include "tinvestmentpanel.h"
 #include "tproductspanel.h"
@@ -117,6 +119,11 @@ private Q_SLOTS:
     void monthPickerShowsWholeMonths();
     void keyboardOnlyEntry();
     void refusedDetailKeepsTheMasterRow();
+    void deletingAProductSaysWhatGoesWithIt();
+    void arrowKeysMoveAndNeverStep();
+    void wheelNeverChangesAnOpenCell();
+    void escapeAsksBeforeLosingTypedValues_data();
+    void escapeAsksBeforeLosingTypedValues();
 };
 
 void TestDataEntry::badInputIsRefused_data()
@@ -426,9 +433,10 @@ void TestDataEntry::keyboardOnlyEntry()
     {
         QWidget *e = openEditor(g);
         QVERIFY(qobject_cast<QComboBox *>(e));
-        // The kind of investment, chosen with the arrow keys: a new investment starts as
-        // "Inmovilizado material" (2); one up is "Inmovilizado intangible" (1).
-        QTest::keyClick(e, Qt::Key_Up);
+        // The kind of investment, chosen by typing the start of its name: a new investment starts
+        // as "Inmovilizado material" (2); "Inmovilizado intangible" is 1. The arrow keys would
+        // move to another row instead.
+        QTest::keyClicks(e, QStringLiteral("Inmovilizado i"));
         QTest::keyClick(e, Qt::Key_Return);
     }
     typeAndEnter({});                          // no funding
@@ -467,6 +475,221 @@ void TestDataEntry::refusedDetailKeepsTheMasterRow()
     QCOMPARE(f.dtm().tblCoste->state(), DataSetState::Insert);
     QCOMPARE(f.plan.rec.helpBar.last(), QStringLiteral("El campo Nombre debe tener un valor."));
     f.dtm().tblCoste->cancel();
+    pg.panel->HidePanel();
+}
+
+namespace {
+
+qint64 rowsOf(Tdtm &d, const char *table)
+{
+    Statement st = d.database().cached(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(QString::fromUtf8(table)));
+    return st.step() ? st.int64(0) : -1;
+}
+
+// The rows a product takes with it, table by table.
+QList<qint64> productRows(Tdtm &d)
+{
+    QList<qint64> n;
+    for (const char *t : {"Producto", "Precio", "Coste", "EvoluciónPrecio", "Venta", "EvoluciónVenta", "Capítulo"})
+        n << rowsOf(d, t);
+    return n;
+}
+
+// Opens the cell for editing as F2 does and gives the open editor.
+QWidget *openCell(TDataGrid *g, int row, const QString &column)
+{
+    const QModelIndex idx = g->gridIndex(row, g->model()->columnOf(column));
+    g->view()->setCurrentIndex(idx);
+    QTest::keyClick(g->view(), Qt::Key_F2);
+    return openEditor(g);
+}
+
+} // namespace
+
+void TestDataEntry::deletingAProductSaysWhatGoesWithIt()
+{
+    // Ctrl+Supr on a product used to delete it at once with its prices and sales.
+    FilledPlan f;
+    Tdtm &d = f.dtm();
+    TBasicDataPanel panel(f.ctx);
+    f.show(panel);
+    TDataGrid *g = panel.productsGrid();
+    const QList<qint64> before = productRows(d);
+    QVERIFY(d.tblProducto->locateKey(d.tblProducto->rowAt(0)->rowid));
+    const qint64 product = d.tblProducto->currentKey();
+    const QString expected = QStringLiteral("El producto «Camisas» tiene un precio, un coste adicional y una fila de ventas. "
+                                            "Si lo elimina, se eliminarán con él.");
+    g->view()->setFocus();
+    f.plan.rec.reset();
+    f.plan.rec.answer = Answer::No;
+    QTest::keyClick(g->view(), Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(f.plan.rec.boxes.size(), 1);
+    QCOMPARE(f.plan.rec.boxes.first().caption, QStringLiteral("Eliminar producto"));
+    QCOMPARE(f.plan.rec.boxes.first().main, expected);
+    QCOMPARE(f.plan.rec.boxes.first().detail, QStringLiteral("¿Desea eliminarlo?"));
+    QCOMPARE(productRows(d), before);
+
+    f.plan.rec.reset();
+    f.plan.rec.answer = Answer::Yes;
+    QTest::keyClick(g->view(), Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(f.plan.rec.boxes.size(), 1);
+    QVERIFY(!d.tblProducto->rowByKey(product));
+    for (const char *t : {"Producto", "Precio", "Coste", "EvoluciónPrecio", "Venta", "EvoluciónVenta"})
+        QVERIFY2(rowsOf(d, t) == 0, t);
+
+    // The delete and everything it took with it come back in one undo, and go again in one redo.
+    d.undoRedo().undo();
+    QCOMPARE(productRows(d), before);
+    QVERIFY(d.tblProducto->rowByKey(product));
+    QCOMPARE(d.tblPrecio->totalRowCount(), 1);
+    d.undoRedo().redo();
+    QCOMPARE(rowsOf(d, "Venta"), 0);
+    QVERIFY(!d.tblProducto->rowByKey(product));
+    panel.HidePanel();
+}
+
+void TestDataEntry::arrowKeysMoveAndNeverStep()
+{
+    // Down in a VAT cell opened for editing used to lower the rate by one and store it.
+    FilledPlan f;
+    f.add(*f.dtm().tblProducto, {{kNombre, QStringLiteral("Vestidos")}});
+    PanelAndGrid pg = openGrid(f, QStringLiteral("prices"));
+    TDataGrid *g = pg.grid;
+    PlanTable &prices = g->table();
+    QCOMPARE(prices.recordCount(), 2);
+    f.host.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.host));
+    const int iva = g->model()->columnOf(QStringLiteral("IVA"));
+    const QVariant vat0 = prices.valueAt(0, prices.def().fieldIndex(QStringLiteral("IVA")));
+    const QVariant vat1 = prices.valueAt(1, prices.def().fieldIndex(QStringLiteral("IVA")));
+
+    struct Step
+    {
+        Qt::Key key;
+        int row;
+        int column;
+    };
+    const int right = g->model()->columnOf(QStringLiteral("StockInicial"));
+    QCOMPARE(right, iva + 1);
+    const QList<Step> steps = {
+        {Qt::Key_Down, 1, iva},
+        {Qt::Key_Up, 0, iva},
+        // The number shown is selected for typing over: Right leaves the cell at once.
+        {Qt::Key_Right, 0, right},
+        {Qt::Key_Left, 0, iva},
+    };
+    int row = 0;
+    int column = iva;
+    for (const Step &step : steps) {
+        QWidget *e = openCell(g, row, g->model()->columns().at(column).field);
+        QVERIFY2(e, "la celda no se abrió");
+        QWidget *target = e->focusProxy() ? e->focusProxy() : e;
+        QTest::keyClick(target, step.key);
+        QTRY_VERIFY(!g->view()->isEditing());
+        QCOMPARE(g->view()->currentIndex().row(), g->gridRowOf(step.row));
+        QCOMPARE(g->view()->currentIndex().column(), step.column);
+        QVERIFY(g->view()->hasFocus());
+        row = step.row;
+        column = step.column;
+    }
+    QVERIFY(pg.panel->CanLeave());
+    QCOMPARE(prices.valueAt(0, prices.def().fieldIndex(QStringLiteral("IVA"))), vat0);
+    QCOMPARE(prices.valueAt(1, prices.def().fieldIndex(QStringLiteral("IVA"))), vat1);
+    QVERIFY(f.plan.rec.helpBar.isEmpty());
+
+    // A typed value is stored on the way out, as Enter would.
+    QWidget *e = openCell(g, 0, QStringLiteral("IVA"));
+    QVERIFY(e);
+    QWidget *target = e->focusProxy() ? e->focusProxy() : e;
+    QTest::keyClicks(target, QStringLiteral("10"));
+    QTest::keyClick(target, Qt::Key_Down);
+    QTRY_VERIFY(!g->view()->isEditing());
+    QCOMPARE(g->view()->currentIndex().row(), g->gridRowOf(1));
+    QVERIFY(pg.panel->CanLeave());
+    QCOMPARE(prices.valueAt(0, prices.def().fieldIndex(QStringLiteral("IVA"))).toDouble(), 10.0);
+    pg.panel->HidePanel();
+}
+
+void TestDataEntry::wheelNeverChangesAnOpenCell()
+{
+    FilledPlan f;
+    PanelAndGrid pg = openGrid(f, QStringLiteral("investments"));
+    TDataGrid *g = pg.grid;
+    f.host.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.host));
+    for (const QString &column : {QStringLiteral("IVA"), QStringLiteral("Mes"), QStringLiteral("FormaPago"), QStringLiteral("TipoInversión")}) {
+        QWidget *e = openCell(g, 0, column);
+        QVERIFY2(e, qPrintable(column));
+        const QVariant before = g->table().currentRow()->values;
+        QWheelEvent wheel(QPointF(5, 5), e->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(e, &wheel);
+        // What the editor holds now is what leaving the cell would store.
+        const QModelIndex idx = g->view()->currentIndex();
+        g->view()->itemDelegateForIndex(idx)->setModelData(e, g->view()->model(), idx);
+        QTest::keyClick(e->focusProxy() ? e->focusProxy() : e, Qt::Key_Escape);
+        QTRY_VERIFY(!g->view()->isEditing());
+        QVERIFY(pg.panel->CanLeave());
+        QVERIFY2(!g->table().isModified(), qPrintable(column));
+        QCOMPARE(QVariant(g->table().currentRow()->values), before);
+    }
+    pg.panel->HidePanel();
+}
+
+void TestDataEntry::escapeAsksBeforeLosingTypedValues_data()
+{
+    QTest::addColumn<bool>("newRow");
+    QTest::addColumn<QStringList>("typed"); // column=value
+    QTest::addColumn<QString>("question");  // empty: none
+    QTest::newRow("new row, one value") << true << QStringList{"Nombre=Seguro"} << QString();
+    QTest::newRow("new row, two values")
+        << true << QStringList{"Nombre=Seguro", "Importe=300"}
+        << "¿Descartar la fila nueva? Tiene 2 valores escritos que aún no se han guardado.";
+    QTest::newRow("changed row, one value") << false << QStringList{"Importe=950"} << QString();
+    QTest::newRow("changed row, three values")
+        << false << QStringList{"Nombre=Local", "Importe=950", "IVA=10"}
+        << "¿Descartar los cambios de esta fila? Tiene 3 valores cambiados que aún no se han guardado.";
+}
+
+void TestDataEntry::escapeAsksBeforeLosingTypedValues()
+{
+    // One Esc used to throw away a new row with seven typed values without a word.
+    QFETCH(bool, newRow);
+    QFETCH(QStringList, typed);
+    QFETCH(QString, question);
+    FilledPlan f;
+    PanelAndGrid pg = openGrid(f, QStringLiteral("expenses"));
+    TDataGrid *g = pg.grid;
+    PlanTable &t = g->table();
+    const int rows = t.totalRowCount();
+    const QVariantList stored = t.rowAt(0)->values;
+    int row = newRow ? g->model()->rowCount() - 1 : 0;
+    for (const QString &cell : typed) {
+        const QStringList parts = cell.split(QLatin1Char('='));
+        QVERIFY(typeInto(g, row, parts.at(0), parts.at(1)));
+        if (newRow)
+            row = t.pendingInsertPosition();
+    }
+    QVERIFY(t.isEditing());
+    g->view()->setFocus();
+    for (Answer answer : {Answer::No, Answer::Yes}) {
+        f.plan.rec.reset();
+        f.plan.rec.answer = answer;
+        QTest::keyClick(g->view(), Qt::Key_Escape);
+        if (question.isEmpty()) {
+            QVERIFY(f.plan.rec.boxes.isEmpty());
+            break;
+        }
+        QCOMPARE(f.plan.rec.boxes.size(), 1);
+        QCOMPARE(f.plan.rec.boxes.first().main, question);
+        // "No" keeps every typed value where it was.
+        QCOMPARE(t.isEditing(), answer == Answer::No);
+        if (answer == Answer::No)
+            QCOMPARE(t.field(kNombre).asString(), typed.first().section(QLatin1Char('='), 1));
+    }
+    QVERIFY(!t.isEditing());
+    QCOMPARE(t.totalRowCount(), rows);
+    QCOMPARE(t.rowAt(0)->values, stored);
     pg.panel->HidePanel();
 }
 

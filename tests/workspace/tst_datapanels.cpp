@@ -91,6 +91,7 @@ private Q_SLOTS:
 
     void fundingBlankZerosAndFooter();
     void fundingLinkedToAnInvestmentAsks();
+    void deletingAnInvestmentWithItsScheduleAsks();
     void investmentRefusals_data();
     void investmentRefusals();
 
@@ -523,7 +524,7 @@ void TestDataPanels::deletingAGroupWithExpensesAsks()
     panel.groupsGrid()->deleteRow();
     QCOMPARE(f.plan.rec.boxes.size(), 1);
     QCOMPARE(f.plan.rec.boxes.first().main,
-             QStringLiteral("El grupo «Viajes» tiene 2 gastos. Si elimina el grupo, se eliminarán también sus gastos."));
+             QStringLiteral("El grupo «Viajes» tiene 2 gastos. Si lo elimina, se eliminarán con él."));
     QCOMPARE(f.dtm().tblGasto->totalRowCount(), yes ? 0 : 2);
     QCOMPARE(f.dtm().tblGrupoGasto->rowByKey(group) != nullptr, !yes);
     // The group of incorporation expenses is refused by the rules without a question.
@@ -628,13 +629,16 @@ void TestDataPanels::deletingADepartmentAsks()
     f.plan.rec.answer = Answer::No;
     panel.departmentsGrid()->deleteRow();
     QCOMPARE(f.plan.rec.boxes.size(), 1);
-    QVERIFY(f.plan.rec.boxes.first().main.startsWith(QStringLiteral("El departamento «Tienda» tiene una posición.")));
+    QCOMPARE(f.plan.rec.boxes.first().main,
+             QStringLiteral("El departamento «Tienda» tiene una posición y una fila de personal. Si lo elimina, se eliminarán con él."));
     QCOMPARE(f.dtm().tblPosicion->totalRowCount(), 1);
     QCOMPARE(f.dtm().tblPersonal->totalRowCount(), 1);
-    // Deleting the position asks too, since it has headcount.
+    // Deleting the position asks too, since its staff rows go with it.
     f.plan.rec.reset();
     panel.positionsGrid()->deleteRow();
     QCOMPARE(f.plan.rec.boxes.size(), 1);
+    QCOMPARE(f.plan.rec.boxes.first().main,
+             QStringLiteral("La posición «Dependiente» tiene una fila de personal. Si la elimina, se eliminarán con ella."));
     QCOMPARE(f.dtm().tblPosicion->totalRowCount(), 1);
     f.plan.rec.answer = Answer::Yes;
     panel.positionsGrid()->deleteRow();
@@ -692,6 +696,34 @@ void TestDataPanels::fundingLinkedToAnInvestmentAsks()
     QCOMPARE(f.plan.rec.boxes.first().main,
              QStringLiteral("«Subvención local» financia la inversión «Mostrador». Si la elimina, la inversión quedará sin financiación asociada."));
     QVERIFY(f.dtm().tblFinanciacion->rowByKey(grant));
+    panel.HidePanel();
+}
+
+void TestDataPanels::deletingAnInvestmentWithItsScheduleAsks()
+{
+    PanelsFixture f;
+    PlanTable &inv = *f.dtm().tblInversion;
+    const qint64 depreciated = f.add(inv, {{QStringLiteral("Concepto"), QStringLiteral("Mostrador")}, {QStringLiteral("IdTipoInversión"), 2},
+                                           {QStringLiteral("Importe"), QStringLiteral("6000")}, {QStringLiteral("Amortización"), 10}});
+    const qint64 land = f.add(inv, {{QStringLiteral("Concepto"), QStringLiteral("Solar")}, {QStringLiteral("IdTipoInversión"), 2},
+                                    {QStringLiteral("Importe"), QStringLiteral("9000")}});
+    TInvestmentPanel panel(f.ctx);
+    f.show(panel);
+    QVERIFY(inv.locateKey(depreciated));
+    f.plan.rec.reset();
+    f.plan.rec.answer = Answer::No;
+    panel.investmentsGrid()->deleteRow();
+    QCOMPARE(f.plan.rec.boxes.size(), 1);
+    QCOMPARE(f.plan.rec.boxes.first().main,
+             QStringLiteral("La inversión «Mostrador» tiene su propio cuadro de amortización del inmovilizado entre las tablas "
+                            "del plan. Si la elimina, se eliminará con ella."));
+    QVERIFY(inv.rowByKey(depreciated));
+    // Nothing goes with an investment that is not depreciated: no question.
+    QVERIFY(inv.locateKey(land));
+    f.plan.rec.reset();
+    panel.investmentsGrid()->deleteRow();
+    QVERIFY(f.plan.rec.boxes.isEmpty());
+    QVERIFY(!inv.rowByKey(land));
     panel.HidePanel();
 }
 
