@@ -354,7 +354,9 @@ UPDATE "Capítulo" SET "TextoRVF" =
   '<p>La cuenta de resultados muestra un negocio rentable desde el primer año. El margen bruto se mantiene en el 58 % de las ventas; los gastos de personal son la partida principal de los costes fijos, seguidos del alquiler.</p>' ||
   '<p><img src="veltaro:Tabla7"></p>' ||
   '<p>El beneficio después de impuestos pasa de unos 2.000 € el primer año, que soporta los gastos de constitución y la campaña de apertura, a unos 16.600 € el segundo y 27.900 € el tercero. Con un margen bruto del 58 %, el punto de equilibrio del primer año se sitúa en unas ventas de 178.000 €, que se superan ya ese año.</p>' ||
-  '<p><img src="veltaro:Grafico12" width="500" height="300"></p>'
+  '<p><img src="veltaro:Grafico12" width="500" height="300"></p>' ||
+  '<p>La entidad financiera leerá la misma cuenta con los epígrafes del modelo abreviado de las cuentas anuales, en el que el resultado del ejercicio ya descuenta el impuesto sobre sociedades: 1.953 € el primer año, 16.626 € el segundo y 27.949 € el tercero.</p>' ||
+  '<p><img src="veltaro:Tabla37"></p>'
 WHERE "IdCapítulo" = 34;
 
 UPDATE "Capítulo" SET "TextoRVF" =
@@ -370,13 +372,18 @@ UPDATE "Capítulo" SET "TextoRVF" =
   '<p><img src="veltaro:Tabla8"></p>' ||
   '<p>El activo corriente, sobre todo la tesorería, gana peso cada año, y la financiación propia pasa del 37 % del total al 60 % al final del plan.</p>' ||
   '<p><img src="veltaro:Grafico10" width="500" height="300"></p>' ||
-  '<p><img src="veltaro:Grafico11" width="500" height="300"></p>'
+  '<p><img src="veltaro:Grafico11" width="500" height="300"></p>' ||
+  '<p>En el modelo abreviado del balance, la parte del préstamo que se devuelve en los doce meses siguientes figura como deuda a corto plazo y el impuesto de cada año, que se paga al año siguiente, entre los otros acreedores. El patrimonio neto, con la ayuda recibida, pasa de 37.883 € a 80.858 €.</p>' ||
+  '<p><img src="veltaro:Tabla36"></p>'
 WHERE "IdCapítulo" = 36;
 
 UPDATE "Capítulo" SET "TextoRVF" =
   '<p>Los ratios confirman la viabilidad del proyecto: la rentabilidad financiera supera el 28 % desde el segundo año, la solvencia a corto plazo mejora año a año y el endeudamiento baja del 63 % al 40 %.</p>' ||
   '<p><img src="veltaro:Tabla15"></p>' ||
-  '<p>La capacidad de devolución del préstamo es holgada: sus cuotas suman unos 9.200 € al año, menos de la mitad del cash flow del segundo año.</p>'
+  '<p>La capacidad de devolución del préstamo es holgada: sus cuotas suman unos 9.200 € al año, menos de la mitad del cash flow del segundo año.</p>' ||
+  '<p>Son los ratios con los que la entidad financiera estudiará el préstamo:</p>' ||
+  '<p><img src="veltaro:Tabla38"></p>' ||
+  '<p>La cobertura del servicio de la deuda, de 1,24 el primer año, ya supera el mínimo de 1,2 que suelen pedir los bancos y llega a 4,38 en 2029; el fondo de maniobra es positivo todos los años, y el capital de los socios equivale al 62 % de la inversión del primer año.</p>'
 WHERE "IdCapítulo" = 37;
 
 UPDATE "Capítulo" SET "TextoRVF" =

@@ -76,12 +76,12 @@ UPDATE "Capítulo" SET "Título" = 'Presupuesto de efectivo', "TextoRVF" =
 WHERE "IdCapítulo" = 35;
 
 UPDATE "Capítulo" SET "Título" = 'Balance general proyectado', "TextoRVF" =
- '<p>Inserte el «Balance General» y las gráficas de la estructura del activo y del pasivo.</p>' ||
+ '<p>Inserte el «Balance General» y las gráficas de la estructura del activo y del pasivo. Si presenta el plan a un banco, añada el «Estado de situación financiera», con los rubros que el banco está acostumbrado a leer.</p>' ||
  '<p>Comente cómo evolucionan el capital contable de la empresa, sus deudas y su liquidez: ¿puede pagar las deudas a corto plazo con su activo circulante? ¿Crece el capital contable con las utilidades que no se reparten?</p>'
 WHERE "IdCapítulo" = 36;
 
 UPDATE "Capítulo" SET "Título" = 'Análisis de razones financieras y rentabilidad', "TextoRVF" =
- '<p>Inserte el «Análisis de Razones Financieras» y explique las más significativas: liquidez, endeudamiento, rendimiento sobre activos y sobre capital, margen sobre ventas.</p>' ||
+ '<p>Inserte el «Análisis de Razones Financieras» y explique las más significativas: liquidez, endeudamiento, rendimiento sobre activos y sobre capital, margen sobre ventas. Para pedir un préstamo, inserte también las «Razones para el financiamiento»: la cobertura del servicio de la deuda, el capital de trabajo, los plazos de cobro y de pago y la aportación de los socios.</p>' ||
  '<p>¿Qué rendimiento obtienen los socios por el capital invertido y en cuántos años lo recuperan? ¿Cómo son estas razones frente a las habituales del sector? Los bancos miran sobre todo la capacidad de pagar los préstamos.</p>'
 WHERE "IdCapítulo" = 37;
 

@@ -81,7 +81,9 @@ WITH "Tablas"("Id") AS (VALUES
   (6), (7), (8), (9),            -- annual cash flow, income statement, balance sheet, investments
   (10), (11), (12),              -- asset structure, liability structure, profit evolution
   (13), (14), (15),              -- financing needs and sources, market valuation, ratios
-  (28), (30))                    -- loan repayment and depreciation schedules
+  (28), (30),                    -- loan repayment and depreciation schedules
+  (31), (32), (33), (34), (35),  -- viability analysis
+  (36), (37), (38))              -- abbreviated statements and the lender's ratios
 INSERT INTO "TableType" ("IdTableType", "Color", "ColorTotal", "ColorSubtotal", "ColorText",
   "Borders", "ColorBorders", "Font", "Size", "Bold", "Italic", "Underline", "StrikeOut",
   "AutoWidth", "ShowTitle", "IdFont", "IdFontTotal", "IdFontSubtotal")
@@ -277,11 +279,11 @@ INSERT INTO "Capítulo" ("IdCapítulo", "Capítulo", "SubCapítulo", "SubSubCap�
  '<p>¿En qué meses necesita más dinero? ¿Cómo influyen los plazos de cobro a clientes y de pago a proveedores? Si el saldo es negativo en algún mes, explique cómo lo cubrirá: más capital, un préstamo, una línea de crédito o plazos distintos.</p>'),
 
 (36, 9, 5, 0, 'Balance previsional', 57, 0, 0,
- '<p>Inserte el «Balance de Situación» y los gráficos de la estructura del activo y del pasivo.</p>' ||
+ '<p>Inserte el «Balance de Situación» y los gráficos de la estructura del activo y del pasivo. Si presenta el plan a un banco, añada el «Balance (modelo abreviado)», con los epígrafes de las cuentas anuales que el banco está acostumbrado a leer.</p>' ||
  '<p>Comente cómo evolucionan el patrimonio de la empresa, sus deudas y su liquidez: ¿puede pagar las deudas a corto plazo con su activo corriente? ¿Crecen los fondos propios con los beneficios que no se reparten?</p>'),
 
 (37, 9, 6, 0, 'Análisis de ratios y rentabilidad', 58, 0, 0,
- '<p>Inserte el «Análisis de Ratios» y explique los más significativos: liquidez, endeudamiento, rentabilidad económica y financiera, margen sobre ventas.</p>' ||
+ '<p>Inserte el «Análisis de Ratios» y explique los más significativos: liquidez, endeudamiento, rentabilidad económica y financiera, margen sobre ventas. Para pedir un préstamo, inserte también los «Ratios para la financiación»: la cobertura del servicio de la deuda, el fondo de maniobra, los plazos de cobro y de pago y la aportación de los socios.</p>' ||
  '<p>¿Qué rentabilidad obtienen los socios por el capital invertido y en cuántos años lo recuperan? ¿Cómo son estos ratios frente a los habituales del sector? Las entidades financieras miran sobre todo la capacidad de devolver los préstamos.</p>'),
 
 (38, 10, 0, 0, 'Calendario de puesta en marcha', 59, 0, 0,

@@ -1,4 +1,5 @@
 #include "statementstest.h"
+#include "tablecatalogue.h"
 #include "ttableconfig.h"
 
 using namespace veltaro;
@@ -16,6 +17,7 @@ private Q_SLOTS:
     void copyFrom();
     void rowGoneIsWrittenAgain();
     void sharedBySchedules();
+    void everyTableOfTheCatalogueHasItsRecord();
 };
 
 void TestTTableConfig::loadsTheTemplateRecord()
@@ -160,6 +162,20 @@ void TestTTableConfig::sharedBySchedules()
     QVERIFY(a && b && a != b);
     QCOMPARE(&a->GetConfig(), &b->GetConfig());
     QCOMPARE(a->GetConfig().Id(), 28);
+}
+
+// A new plan carries the formatting record of every table of the catalogue, caption shown and
+// header and total lines in bold like the others. The tables added after the first ones had
+// none: they got the bare defaults on first use, and a chapter printed them without caption.
+void TestTTableConfig::everyTableOfTheCatalogueHasItsRecord()
+{
+    PlanFixture f;
+    for (const TableCatalogueEntry &e : tableCatalogue()) {
+        QVERIFY2(f.dtm().tblTableType->rowByKey(e.id), qPrintable(QString::number(e.id)));
+        TTableConfig c(f.dtm(), e.id);
+        QVERIFY2(c.ShowTitle(), qPrintable(QString::number(e.id)));
+        QVERIFY2(c.FontTotal().bold, qPrintable(QString::number(e.id)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestTTableConfig)

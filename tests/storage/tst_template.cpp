@@ -95,13 +95,15 @@ const QList<ChartDefault> &chartDefaults()
     return list;
 }
 
-// Every result-table id: 0 to 28, and 30 (all depreciation tables share it).
+// Every result-table id: 0 to 28, 30 (all depreciation tables share it) and 31 to 38. A table
+// without its record got the bare defaults on first use, its caption hidden: linked into a
+// chapter, the report's list of tables named a caption its page did not show.
 QList<int> tableIds()
 {
     QList<int> ids;
-    for (int i = 0; i <= 28; ++i)
-        ids << i;
-    ids << 30;
+    for (int i = 0; i <= 38; ++i)
+        if (i != 29)
+            ids << i;
     return ids;
 }
 
