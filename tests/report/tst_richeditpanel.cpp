@@ -1012,7 +1012,8 @@ void TestRichEditPanel::samplePlanChaptersShowTheirTables()
     const std::pair<int, QStringList> chapters[] = {
         {32, {QStringLiteral("Tabla9")}},
         {33, {QStringLiteral("Tabla13"), QStringLiteral("Grafico13"), QStringLiteral("Tabla282")}},
-        {34, {QStringLiteral("Tabla7"), QStringLiteral("Grafico12")}},
+        {34, {QStringLiteral("Tabla7"), QStringLiteral("Grafico12"), QStringLiteral("Tabla37")}},
+        {37, {QStringLiteral("Tabla15"), QStringLiteral("Tabla38")}},
     };
     for (const auto &[id, names] : chapters) {
         TRichEditPanel p(ctx, id);
