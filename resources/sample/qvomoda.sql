@@ -398,6 +398,8 @@ WHERE "IdCapítulo" = 39;
 
 UPDATE "Capítulo" SET "TextoRVF" =
   '<p>Qvo Moda es un proyecto viable: hay un hueco claro en el mercado del barrio, el equipo tiene la experiencia necesaria, la empresa gana dinero desde el primer año y su tesorería es holgada durante todo el plan.</p>' ||
+  '<p>Antes de presentarlo se ha repasado con el diagnóstico del plan lo que la entidad financiera podría objetar, y ninguna comprobación lo bloquea:</p>' ||
+  '<p><img src="veltaro:Tabla39"></p>' ||
   '<p>Los socios solicitan un préstamo ICO de 40.000 € a cinco años para completar la financiación de la inversión inicial, con la garantía de su aportación de 30.000 € y de los flujos de caja previstos.</p>'
 WHERE "IdCapítulo" = 40;
 

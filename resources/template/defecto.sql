@@ -83,7 +83,8 @@ WITH "Tablas"("Id") AS (VALUES
   (13), (14), (15),              -- financing needs and sources, market valuation, ratios
   (28), (30),                    -- loan repayment and depreciation schedules
   (31), (32), (33), (34), (35),  -- viability analysis
-  (36), (37), (38))              -- abbreviated statements and the lender's ratios
+  (36), (37), (38),              -- abbreviated statements and the lender's ratios
+  (39))                          -- the plan's diagnosis
 INSERT INTO "TableType" ("IdTableType", "Color", "ColorTotal", "ColorSubtotal", "ColorText",
   "Borders", "ColorBorders", "Font", "Size", "Bold", "Italic", "Underline", "StrikeOut",
   "AutoWidth", "ShowTitle", "IdFont", "IdFontTotal", "IdFontSubtotal")

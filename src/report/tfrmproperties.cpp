@@ -293,6 +293,8 @@ QWidget *TfrmProperties::makeParametersTab()
     m_financieros = numberEditor(2, QStringLiteral("GastosFinancieros"), QStringLiteral("Gastos financieros"));
     m_iva = numberEditor(2, QStringLiteral("IVA"), QStringLiteral("IVA General"));
     m_descuento = numberEditor(2, QStringLiteral("TasaDescuento"), QStringLiteral("Tasa de descuento"));
+    m_coberturaMinima = numberEditor(2, QStringLiteral("CoberturaMínima"), QStringLiteral("Cobertura mínima del servicio de la deuda"));
+    m_aportacionMinima = numberEditor(2, QStringLiteral("AportaciónMínima"), QStringLiteral("Aportación mínima de los socios"));
     m_anos = new QComboBox(tab);
     m_anos->setObjectName(QStringLiteral("AnosPlan"));
     m_anos->addItems({QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")});
@@ -318,6 +320,8 @@ QWidget *TfrmProperties::makeParametersTab()
         {QStringLiteral("&Gastos financieros (%)"), m_financieros},
         {QStringLiteral("I&VA General (%)"), m_iva},
         {QStringLiteral("&Tasa de descuento (%)"), m_descuento},
+        {QStringLiteral("C&obertura mínima de la deuda"), m_coberturaMinima},
+        {QStringLiteral("Aportación mínima de los &socios (%)"), m_aportacionMinima},
         {QStringLiteral("&Años a calcular"), m_anos},
         {QStringLiteral("Decimales para las &unidades"), m_decUnidades},
         {QStringLiteral("Decimales para los i&mportes"), m_decMoneda},
@@ -327,8 +331,13 @@ QWidget *TfrmProperties::makeParametersTab()
         l->setBuddy(rows.at(i).second);
         grid->addWidget(l, i, 0);
         grid->addWidget(rows.at(i).second, i, 1);
-        if (rows.at(i).second == m_descuento) {
-            QLabel *n = note(QStringLiteral("(Para el VAN del análisis de viabilidad)"), tab);
+        const QWidget *editor = rows.at(i).second;
+        const QString aside = editor == m_descuento ? QStringLiteral("(Para el VAN del análisis de viabilidad)")
+                              : editor == m_coberturaMinima || editor == m_aportacionMinima
+                                  ? QStringLiteral("(Para el diagnóstico del plan)")
+                                  : QString();
+        if (!aside.isEmpty()) {
+            QLabel *n = note(aside, tab);
             n->setWordWrap(false);
             grid->addWidget(n, i, 2);
         }

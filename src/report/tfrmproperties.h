@@ -36,7 +36,7 @@ class TRichEditControl;
 // edit — the company and the plan's start, the report (title, author, description, the fonts of
 // the document's six text kinds, the page margins, the page header and footer and what the
 // report includes), the calculation parameters (with the discount rate of the viability
-// analysis) and the staff defaults.
+// analysis and the thresholds of the plan's diagnosis) and the staff defaults.
 //
 // The bound controls write into the Empresa row, which stays in edit state while the dialog is
 // open; "Aceptar" posts it (and rebuilds the result tables when the number of years changed),
@@ -88,6 +88,9 @@ public:
     SpinField *financialCostEdit() const { return m_financieros; }
     SpinField *vatEdit() const { return m_iva; }
     SpinField *discountRateEdit() const { return m_descuento; }
+    // The diagnosis thresholds: the lowest debt-service coverage and owners' contribution.
+    SpinField *minCoverageEdit() const { return m_coberturaMinima; }
+    SpinField *minContributionEdit() const { return m_aportacionMinima; }
     QComboBox *yearsList() const { return m_anos; }
     QSpinBox *unitDecimalsBox() const { return m_decUnidades; }
     QSpinBox *moneyDecimalsBox() const { return m_decMoneda; }
@@ -160,6 +163,8 @@ private:
     SpinField *m_financieros = nullptr;
     SpinField *m_iva = nullptr;
     SpinField *m_descuento = nullptr;
+    SpinField *m_coberturaMinima = nullptr;
+    SpinField *m_aportacionMinima = nullptr;
     QComboBox *m_anos = nullptr;
     QSpinBox *m_decUnidades = nullptr;
     QSpinBox *m_decMoneda = nullptr;

@@ -1,6 +1,7 @@
 #include "panelfactory.h"
 #include "tablecatalogue.h"
 #include "tbrowserpanel.h"
+#include "tdiagnosispanel.h"
 #include "texpensespanel.h"
 #include "tinvestmentpanel.h"
 #include "tproductspanel.h"
@@ -32,6 +33,9 @@ std::unique_ptr<TEmptyPanel> createReportPanel(WorkspaceContext &ctx, const QLis
     // The viability analysis has its scenario settings besides the usual toolbars.
     if (tables.contains(31))
         return std::make_unique<TViabilityPanel>(ctx, tables, caption);
+    // A finding of the diagnosis opens the data panel where it is changed.
+    if (tables.contains(39))
+        return std::make_unique<TDiagnosisPanel>(ctx, tables, caption);
     return std::make_unique<TReportPanel>(ctx, tables, caption);
 }
 

@@ -185,6 +185,14 @@ void TfrmMain::attach(Tdtm *dtm, TfrmFile *file)
             return;
         ShowNode(r);
     };
+    m_ctx.showDataPanel = [this](int tag) {
+        TNodeInfo *r = m_tree ? m_tree->DataRecord(tag) : nullptr;
+        if (!r || (m_currentPanel && r->Panel() == m_currentPanel))
+            return;
+        if (m_currentPanel && !m_currentPanel->CanLeave())
+            return;
+        ShowNode(r);
+    };
     connect(dtm, &Tdtm::modifiedChanged, this, [this] {
         updateActions();
         UpdateCaption();

@@ -141,6 +141,7 @@ void TLeftPanel::BuildTree()
     // What a lender reads: the statements in the layout of the country's official models.
     addReportNode(m_informes, word(Term::AbridgedAccounts), {36, 37}, 5211, 64, 16);
     addReportNode(m_informes, word(Term::LenderRatios), {38}, 5212, 65, 18);
+    addReportNode(m_informes, QStringLiteral("Diagnóstico del plan"), {39}, 5213, 66, 18);
     addYearNodes();
 
     addChapterNodes();
@@ -353,6 +354,14 @@ TNodeInfo *TLeftPanel::ChapterRecord(int chapterId) const
         if (r->Kind == NodeKind::Chapter && r->ChapterId == chapterId)
             return r;
     return nullptr;
+}
+
+TNodeInfo *TLeftPanel::DataRecord(int tag) const
+{
+    // The data group holds the basic data and then the panels of tags 2 to 7, in order.
+    if (!m_datos || tag < 1 || tag > m_datos->childCount())
+        return nullptr;
+    return recordOf(m_datos->child(tag - 1));
 }
 
 bool TLeftPanel::SaveChapterTexts()

@@ -43,6 +43,8 @@ public:
     // The chapters of the tree in outline order (their IdCapítulo), and the record of one.
     QList<int> ChapterIds() const;
     TNodeInfo *ChapterRecord(int chapterId) const;
+    // The record of the data panel of that tag (1 basic data … 7 funding); none outside.
+    TNodeInfo *DataRecord(int tag) const;
     // Saves into the plan the edits of every chapter panel (the one on show, and those the find
     // dialog changed); false when the plan refused one (its text stays in its editor).
     bool SaveChapterTexts();

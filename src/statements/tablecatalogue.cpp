@@ -50,6 +50,8 @@ QList<TableCatalogueEntry> buildCatalogue()
     list.append({36, K::AbridgedBalance, QStringLiteral("TBalanceAbreviado"), 0, true, false, C::Bars, B::Normal});
     list.append({37, K::AbridgedIncome, QStringLiteral("TCtaResultAbreviado"), 0, true, false, C::Bars, B::Normal});
     list.append({38, K::LenderRatios, QStringLiteral("TRatiosFinanciacion"), 0, true, false, C::Bars, B::Normal});
+    // What a lender would object to, checked before the plan goes out.
+    list.append({39, K::PlanDiagnosis, QStringLiteral("TDiagnostico"), 0, true, false, C::Bars, B::Normal});
     std::sort(list.begin(), list.end(),
               [](const TableCatalogueEntry &a, const TableCatalogueEntry &b) { return a.id < b.id; });
     return list;
@@ -167,6 +169,8 @@ QString tableCaption(int id, const PlanCalendar &cal, Country country, bool shor
         return word(Term::AbridgedIncome);
     case TableKind::LenderRatios:
         return word(Term::LenderRatios);
+    case TableKind::PlanDiagnosis:
+        return QStringLiteral("Diagnóstico del plan");
     }
     return {};
 }

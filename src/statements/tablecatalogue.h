@@ -36,7 +36,8 @@ enum class TableKind {
     ScenarioCash,       // TEscenariosTesoreria
     AbridgedBalance,    // TBalanceAbreviado
     AbridgedIncome,     // TCtaResultAbreviado
-    LenderRatios        // TRatiosFinanciacion
+    LenderRatios,       // TRatiosFinanciacion
+    PlanDiagnosis       // TDiagnostico
 };
 
 // Chart kinds as the chart settings store them.

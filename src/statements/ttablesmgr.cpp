@@ -4,6 +4,7 @@
 #include "tbalance.h"
 #include "tcashflow.h"
 #include "tctaresult.h"
+#include "tdiagnostico.h"
 #include "tdtm.h"
 #include "tevolmb.h"
 #include "tfinanciacion.h"
@@ -154,6 +155,7 @@ void TTablesMgr::CreateTables()
     add(std::make_unique<TBalanceAbreviado>(*this));
     add(std::make_unique<TCtaResultAbreviado>(*this));
     add(std::make_unique<TRatiosFinanciacion>(*this));
+    add(std::make_unique<TDiagnostico>(*this));
     for (int loan : m_tableSet.loans)
         add(std::make_unique<TAmortizacion>(*this, loan));
     for (int investment : m_tableSet.investments)

@@ -59,8 +59,8 @@ public:
 
     // The calculations and every result table of the open plan, in display order: the monthly
     // sales of each plan year (units, money), the annual sales (units, money), the monthly cash
-    // flow of each plan year, then ids 6, 7, 8, 4, 9 … 15, the viability analysis (31 … 35), one
-    // loan schedule (28) per loan with
+    // flow of each plan year, then ids 6, 7, 8, 4, 9 … 15, the viability analysis (31 … 35), the
+    // lender's tables (36 … 38) and the diagnosis (39), one loan schedule (28) per loan with
     // instalments and one depreciation schedule (30) per investment depreciated at a rate in
     // (0, 100]. Nothing is calculated: Calculated is false.
     void CreateTables();

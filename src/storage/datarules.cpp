@@ -290,6 +290,55 @@ void DataRules::attachCompanyChecks()
         if (const QString problem = discountRateProblem(v.toDouble()); !problem.isEmpty())
             refuse(problem);
     });
+    // The diagnosis thresholds: empty reads as the default, like the discount rate.
+    const Country country = m_dtm.country();
+    const std::pair<const char *, QString (*)(double, Country)> thresholds[] = {
+        {"CoberturaMínima", &coverageThresholdProblem}, {"AportaciónMínima", &contributionThresholdProblem}};
+    for (const auto &threshold : thresholds) {
+        const auto problemOf = threshold.second;
+        e.field(QString::fromUtf8(threshold.first)).onValidate.add([this, country, problemOf](Field &f, const QVariant &v) {
+            if (v.isNull())
+                refuse(QStringLiteral("El campo %1 debe tener un valor.").arg(f.displayLabel().trimmed()));
+            if (const QString problem = problemOf(v.toDouble(), country); !problem.isEmpty())
+                refuse(problem);
+        });
+    }
+}
+
+namespace {
+
+// A threshold in a sentence: up to two decimals, in the variant's format ("1,2", "12.5").
+QString thresholdText(double value, Country country)
+{
+    if (!std::isfinite(value))
+        return QStringLiteral("un valor no numérico");
+    QString text = formatNumber(value, country, 2);
+    const QString point = variantLocale(country).decimalPoint();
+    if (text.endsWith(point + QStringLiteral("00")))
+        text.chop(3);
+    else if (text.contains(point) && text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
+QString DataRules::coverageThresholdProblem(double value, Country country)
+{
+    if (std::isfinite(value) && value >= MinCoverageThreshold && value <= MaxCoverageThreshold)
+        return {};
+    return QStringLiteral("La cobertura mínima del servicio de la deuda debe estar entre %1 y %2; se ha indicado %3.")
+        .arg(thresholdText(MinCoverageThreshold, country), thresholdText(MaxCoverageThreshold, country),
+             thresholdText(value, country));
+}
+
+QString DataRules::contributionThresholdProblem(double value, Country country)
+{
+    if (std::isfinite(value) && value >= MinContributionThreshold && value <= MaxContributionThreshold)
+        return {};
+    const QString given = std::isfinite(value) ? thresholdText(value, country) + QStringLiteral(" %") : thresholdText(value, country);
+    return QStringLiteral("La aportación mínima de los socios debe estar entre %1 % y %2 %; se ha indicado %3.")
+        .arg(thresholdText(MinContributionThreshold, country), thresholdText(MaxContributionThreshold, country), given);
 }
 
 QString DataRules::discountRateProblem(double rate)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "country.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -46,6 +48,17 @@ public:
     static constexpr double MaxDiscountRate = 100;
     // The sentence that refuses a discount rate out of that range; empty when it is within.
     static QString discountRateProblem(double rate);
+    // What the plan's diagnosis checks against (Empresa.CoberturaMínima, AportaciónMínima): the
+    // lowest debt-service coverage and the lowest owners' contribution, in percent of the first
+    // year's investments, that a lender accepts.
+    static constexpr double MinCoverageThreshold = 1;
+    static constexpr double MaxCoverageThreshold = 5;
+    static constexpr double MinContributionThreshold = 0;
+    static constexpr double MaxContributionThreshold = 100;
+    // The sentences that refuse a threshold out of its range, its numbers in the variant's
+    // format; empty when it is within.
+    static QString coverageThresholdProblem(double value, Country country);
+    static QString contributionThresholdProblem(double value, Country country);
     DataRules(const DataRules &) = delete;
     DataRules &operator=(const DataRules &) = delete;
 

@@ -166,6 +166,10 @@ QList<TableDef> buildSchema()
         fld(QStringLiteral("EscOptPrecios"), FT::Percent, false, QStringLiteral("Optimista: precios de venta")),
         fld(QStringLiteral("EscOptCostes"), FT::Percent, false, QStringLiteral("Optimista: costes de compra")),
         fld(QStringLiteral("EscOptPersonal"), FT::Percent, false, QStringLiteral("Optimista: personal y gastos")),
+        // The diagnosis of the plan: the lowest debt-service coverage and the lowest owners'
+        // contribution (percent of the first year's investments) a lender accepts.
+        fld(QStringLiteral("CoberturaMínima"), FT::Float, false, QStringLiteral("Cobertura mínima del servicio de la deuda")),
+        fld(QStringLiteral("AportaciónMínima"), FT::Percent, false, QStringLiteral("Aportación mínima de los socios")),
     });
 
     TableDef producto = table(QStringLiteral("Producto"), QStringLiteral("IdProducto"), {
@@ -567,11 +571,14 @@ QString columnDefinitionSql(const TableDef &t, const FieldDef &f)
 {
     QString c = Database::quoted(f.name) + QLatin1Char(' ') + sqlType(f);
     // The viability settings start from their own defaults: a discount rate of 10 % and the
-    // pessimistic and optimistic scenarios selling 20 % fewer and more units. A plan that gets
-    // the columns when opened takes them too.
+    // pessimistic and optimistic scenarios selling 20 % fewer and more units; the diagnosis
+    // thresholds a coverage of 1,2 and 25 % of owners' contribution. A plan that gets the columns
+    // when opened takes them too.
     static const QHash<QString, QString> settingDefaults = {{QStringLiteral("TasaDescuento"), QStringLiteral("10")},
                                                             {QStringLiteral("EscPesUnidades"), QStringLiteral("-20")},
-                                                            {QStringLiteral("EscOptUnidades"), QStringLiteral("20")}};
+                                                            {QStringLiteral("EscOptUnidades"), QStringLiteral("20")},
+                                                            {QStringLiteral("CoberturaMínima"), QStringLiteral("1.2")},
+                                                            {QStringLiteral("AportaciónMínima"), QStringLiteral("25")}};
     if (t.name == QLatin1String("Empresa") && settingDefaults.contains(f.name))
         c += QStringLiteral(" DEFAULT ") + settingDefaults.value(f.name);
     else if (defaultsToZero(f))

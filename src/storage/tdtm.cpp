@@ -559,7 +559,8 @@ void Tdtm::addOptionalColumns()
     static const char *const optional[][2] = {
         {"Empresa", "TasaDescuento"}, {"Empresa", "EscPesUnidades"}, {"Empresa", "EscPesPrecios"},
         {"Empresa", "EscPesCostes"}, {"Empresa", "EscPesPersonal"}, {"Empresa", "EscOptUnidades"},
-        {"Empresa", "EscOptPrecios"}, {"Empresa", "EscOptCostes"}, {"Empresa", "EscOptPersonal"}};
+        {"Empresa", "EscOptPrecios"}, {"Empresa", "EscOptCostes"}, {"Empresa", "EscOptPersonal"},
+        {"Empresa", "CoberturaMínima"}, {"Empresa", "AportaciónMínima"}};
     for (const auto &column : optional) {
         const QString table = QString::fromUtf8(column[0]);
         const QString field = QString::fromUtf8(column[1]);

@@ -52,6 +52,8 @@ struct WorkspaceContext
     std::function<QList<int>()> chapterIds;
     std::function<class TEmptyPanel *(int chapterId)> chapterPanel;
     std::function<void(int chapterId)> showChapter;
+    // Shows the data panel of that tag (2 prices … 7 funding) as a selection in the tree would.
+    std::function<void(int tag)> showDataPanel;
 };
 
 // Leaves every table in browse state where it can: an edit or a new row that changed nothing is

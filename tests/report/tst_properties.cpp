@@ -4,6 +4,8 @@
 #include "documentformat.h"
 #include "fieldbinder.h"
 #include "planfixture.h"
+#include "plandiagnosis.h"
+#include "planundo.h"
 #include "planviability.h"
 #include "planstyle.h"
 #include "reportdocument.h"
@@ -197,6 +199,9 @@ private Q_SLOTS:
     void mexicanRulesHideTheStaffRates();
     void helpAndCurrencyCaption();
     void screenshots();
+    void diagnosisThresholds_data();
+    void diagnosisThresholds();
+    void diagnosisThresholdsAreOneStepToUndo();
 };
 
 void TestProperties::showsThePlan()
@@ -787,6 +792,79 @@ void TestProperties::screenshots()
         QTest::qWait(100);
         m.grab().save(QStringLiteral("%1/properties-mx-%2.png").arg(folder).arg(t + 1));
     }
+}
+
+void TestProperties::diagnosisThresholds_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message"); // empty: accepted
+    QTest::addColumn<double>("stored");
+    const QString coverage = QStringLiteral("La cobertura mínima del servicio de la deuda debe estar entre 1 y 5; se ha indicado %1.");
+    const QString contribution = QStringLiteral("La aportación mínima de los socios debe estar entre 0 % y 100 %; se ha indicado %1.");
+    QTest::newRow("coverage of 1,5") << QStringLiteral("CoberturaMínima") << QStringLiteral("1,5") << QString() << 1.5;
+    QTest::newRow("coverage of 0,8") << QStringLiteral("CoberturaMínima") << QStringLiteral("0,8") << coverage.arg(QStringLiteral("0,8")) << 1.2;
+    QTest::newRow("coverage of 6") << QStringLiteral("CoberturaMínima") << QStringLiteral("6") << coverage.arg(QStringLiteral("6")) << 1.2;
+    QTest::newRow("coverage left empty") << QStringLiteral("CoberturaMínima") << QString()
+                                         << QStringLiteral("El campo Cobertura mínima del servicio de la deuda debe tener un valor.") << 1.2;
+    QTest::newRow("contribution of 30 %") << QStringLiteral("AportaciónMínima") << QStringLiteral("30") << QString() << 30.0;
+    QTest::newRow("contribution of 120 %") << QStringLiteral("AportaciónMínima") << QStringLiteral("120")
+                                           << contribution.arg(QStringLiteral("120 %")) << 25.0;
+    QTest::newRow("negative contribution") << QStringLiteral("AportaciónMínima") << QStringLiteral("-1")
+                                           << contribution.arg(QStringLiteral("-1 %")) << 25.0;
+}
+
+// The thresholds of the diagnosis are on the "Parámetros" tab; a value out of its range keeps the
+// dialog open with the range in its message, and nothing is stored.
+void TestProperties::diagnosisThresholds()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    QFETCH(double, stored);
+    Fixture f;
+    TfrmProperties dlg(f.ctx);
+    dlg.show();
+    QCOMPARE(dlg.minCoverageEdit()->valueText(), QStringLiteral("1,20"));
+    QCOMPARE(dlg.minContributionEdit()->valueText(), QStringLiteral("25,00"));
+    auto *edit = qobject_cast<SpinField *>(dlg.binder()->controlOf(field));
+    QVERIFY(edit == dlg.minCoverageEdit() || edit == dlg.minContributionEdit());
+    type(edit, typed);
+    dlg.tabs()->setCurrentIndex(0);
+    dlg.okButton()->click();
+    if (message.isEmpty()) {
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    } else {
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(dlg.tabs()->currentIndex(), 2);
+        QCOMPARE(dlg.messageLine()->text(), message);
+        dlg.reject();
+    }
+    QCOMPARE(f.empresa(field.toUtf8().constData()).asDouble(), stored);
+}
+
+void TestProperties::diagnosisThresholdsAreOneStepToUndo()
+{
+    Fixture f;
+    {
+        TfrmProperties dlg(f.ctx);
+        dlg.show();
+        type(dlg.minCoverageEdit(), QStringLiteral("2"));
+        type(dlg.minContributionEdit(), QStringLiteral("40"));
+        dlg.okButton()->click();
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    }
+    DiagnosisSettings s = DiagnosisSettings::read(f.dtm().database());
+    QCOMPARE(s.minCoverage, 2.0);
+    QCOMPARE(s.minContribution, 40.0);
+    f.dtm().undoRedo().undo();
+    s = DiagnosisSettings::read(f.dtm().database());
+    QCOMPARE(s.minCoverage, 1.2);
+    QCOMPARE(s.minContribution, 25.0);
+    f.dtm().undoRedo().redo();
+    s = DiagnosisSettings::read(f.dtm().database());
+    QCOMPARE(s.minCoverage, 2.0);
+    QCOMPARE(s.minContribution, 40.0);
 }
 
 QTEST_MAIN(TestProperties)

@@ -83,7 +83,7 @@ void TestLeftTree::buildsEverySection()
     QCOMPARE(f.childCaptions(f.topLevel(QStringLiteral("Informes"))),
              (QStringList{"Ventas", "Cash flow", "Cuenta de Resultados", "Balance de Situación", "Inversiones", "Financiación",
                           "Valoración del Mercado", "Análisis de Ratios", "Análisis de viabilidad",
-                          "Cuentas (modelo abreviado)", "Ratios para la financiación"}));
+                          "Cuentas (modelo abreviado)", "Ratios para la financiación", "Diagnóstico del plan"}));
     QVERIFY(f.topLevel(QStringLiteral("Planning anual")));
     QVERIFY(f.topLevel(QStringLiteral("Redacción"))->childCount() > 0);
     // Fixed nodes carry their panels from the start, with quick help 1 to 7.
@@ -110,7 +110,7 @@ void TestLeftTree::mexicanReportNodes()
     QCOMPARE(f.childCaptions(reports),
              (QStringList{"Ventas", "Flujo de efectivo", "Estado de Resultados", "Balance General", "Inversiones", "Financiación",
                           "Valoración del Mercado", "Análisis de Razones Financieras", "Análisis de viabilidad",
-                          "Estados financieros", "Razones para el financiamiento"}));
+                          "Estados financieros", "Razones para el financiamiento", "Diagnóstico del plan"}));
     QCOMPARE(f.childCaptions(reports->child(4)), QStringList{QStringLiteral("Depreciaciones")});
     QCOMPARE(f.childCaptions(reports->child(5)), QStringList{QStringLiteral("Amortizaciones")});
 }

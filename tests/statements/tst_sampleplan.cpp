@@ -108,7 +108,7 @@ void TestSamplePlan::statementsArePlausible()
     TTablesMgr mgr(*m_plan->dtm);
     mgr.CreateTables();
     mgr.Refresh();
-    QCOMPARE(mgr.TableCount(), 3 * 3 + 21 + 1 + 4);
+    QCOMPARE(mgr.TableCount(), 3 * 3 + 22 + 1 + 4);
     auto *income = mgr.CtaResult();
     auto *balance = mgr.Balance();
     for (int y = 1; y <= 3; ++y) {

@@ -22,12 +22,12 @@ void TestTableCatalogue::idsAreUniqueAndComplete()
     for (const TableCatalogueEntry &e : tableCatalogue())
         ids << e.id;
     QList<int> expected;
-    for (int id = 0; id <= 38; ++id)
+    for (int id = 0; id <= 39; ++id)
         if (id != 29)
             expected << id;
     QCOMPARE(ids, expected);
     QVERIFY(!catalogueEntry(29));
-    QVERIFY(!catalogueEntry(39));
+    QVERIFY(!catalogueEntry(40));
     QVERIFY(!catalogueEntry(-1));
 }
 

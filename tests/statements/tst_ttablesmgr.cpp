@@ -32,9 +32,9 @@ void TestTTablesMgr::creationOrder()
         ids << mgr.GetTableAt(i)->Id();
         QVERIFY(!mgr.GetTableAt(i)->Valid());
     }
-    // 3 × 3 + 21 tables, one loan and one depreciation schedule.
+    // 3 × 3 + 22 tables, one loan and one depreciation schedule.
     QCOMPARE(ids, QList<int>({0, 1, 16, 17, 18, 19, 2, 3, 5, 24, 25, 6, 7, 8, 4, 9, 10, 11, 12, 13, 14, 15, 31, 32, 33,
-                              34, 35, 36, 37, 38, 28, 30}));
+                              34, 35, 36, 37, 38, 39, 28, 30}));
 }
 
 void TestTTablesMgr::monthlyTablesWithinTheHorizon_data()
@@ -58,7 +58,7 @@ void TestTTablesMgr::monthlyTablesWithinTheHorizon()
         QVERIFY2(tables.mgr.GetTable(id, true), qPrintable(QString::number(id)));
     for (int id : absent)
         QVERIFY2(!tables.mgr.GetTable(id, true), qPrintable(QString::number(id)));
-    QCOMPARE(tables.mgr.TableCount(), 3 * years + 21);
+    QCOMPARE(tables.mgr.TableCount(), 3 * years + 22);
 }
 
 void TestTTablesMgr::scheduleTablesByKey()
@@ -174,7 +174,7 @@ void TestTTablesMgr::fileCommandsCreateAndFree()
     TTablesMgr mgr(f.dtm());
     mgr.attachFileCommands(*plan.file);
     QVERIFY(plan.file->OpenFile(plan.ui.saveName));
-    QCOMPARE(mgr.TableCount(), 3 * 3 + 21 + 1);
+    QCOMPARE(mgr.TableCount(), 3 * 3 + 22 + 1);
     QVERIFY(!mgr.Calculated());
     plan.file->ClosePlan();
     QCOMPARE(mgr.TableCount(), 0);

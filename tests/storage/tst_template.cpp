@@ -68,7 +68,7 @@ const std::map<int, const char *> &programQuickHelp()
         {41, "Valoración del Mercado"}, {42, "Cash flow (informe y años)"},
         {43, "Cuenta de Resultados"}, {44, "Balance de Situación"}, {50, "Análisis de Ratios"},
         {51, "Servicios en línea"}, {52, "Planning anual"}, {53, "Amortizaciones"}, {63, "Análisis de viabilidad"},
-        {64, "Cuentas (modelo abreviado)"}, {65, "Ratios para la financiación"},
+        {64, "Cuentas (modelo abreviado)"}, {65, "Ratios para la financiación"}, {66, "Diagnóstico del plan"},
     };
     return m;
 }
@@ -95,13 +95,13 @@ const QList<ChartDefault> &chartDefaults()
     return list;
 }
 
-// Every result-table id: 0 to 28, 30 (all depreciation tables share it) and 31 to 38. A table
+// Every result-table id: 0 to 28, 30 (all depreciation tables share it) and 31 to 39. A table
 // without its record got the bare defaults on first use, its caption hidden: linked into a
 // chapter, the report's list of tables named a caption its page did not show.
 QList<int> tableIds()
 {
     QList<int> ids;
-    for (int i = 0; i <= 38; ++i)
+    for (int i = 0; i <= 39; ++i)
         if (i != 29)
             ids << i;
     return ids;

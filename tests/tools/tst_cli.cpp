@@ -67,7 +67,7 @@ void TestCli::help()
     const CliRun r = runCli({QStringLiteral("--help")});
     QCOMPARE(r.status, 0);
     QVERIFY(r.out.startsWith(QStringLiteral("Uso: veltaro-cli")));
-    QVERIFY(r.out.contains(QStringLiteral("ID es el número de una tabla de resultados (van de 0 a 28 y de 30 a 38)")));
+    QVERIFY(r.out.contains(QStringLiteral("ID es el número de una tabla de resultados (van de 0 a 28 y de 30 a 39)")));
     QVERIFY(r.err.isEmpty());
 }
 

@@ -139,7 +139,7 @@ void TestCliTables::tablesList()
     const CliRun r = runCli({QStringLiteral("tables"), m_plan, QStringLiteral("--json")});
     QCOMPARE(r.status, 0);
     const QJsonArray list = QJsonDocument::fromJson(r.out.toUtf8()).array();
-    QCOMPARE(list.size(), 3 * 3 + 21 + 1);
+    QCOMPARE(list.size(), 3 * 3 + 22 + 1);
     const QJsonObject first = list.first().toObject();
     QCOMPARE(first.value(QStringLiteral("id")).toInt(), 0);
     QCOMPARE(first.value(QStringLiteral("shortTitle")).toString(), QStringLiteral("Año 2027 (en unidades)"));
@@ -165,8 +165,8 @@ void TestCliTables::failures_data()
     QTest::newRow("no id") << QStringList({"table", "PLAN"}) << 2 << "table necesita un plan";
     // The tool went on saying "de 0 a 30" after the catalogue had grown to 35.
     QTest::newRow("id outside the catalogue") << QStringList({"table", "PLAN", "29"}) << 2
-                                              << "No existe la tabla 29: los números de tabla van de 0 a 28 y de 30 a 38.";
-    QTest::newRow("id past the catalogue") << QStringList({"table", "PLAN", "39"}) << 2 << "No existe la tabla 39";
+                                              << "No existe la tabla 29: los números de tabla van de 0 a 28 y de 30 a 39.";
+    QTest::newRow("id past the catalogue") << QStringList({"table", "PLAN", "40"}) << 2 << "No existe la tabla 40";
     QTest::newRow("id not a number") << QStringList({"table", "PLAN", "balance"}) << 2 << "No existe la tabla balance";
     QTest::newRow("both forms") << QStringList({"table", "PLAN", "7", "--json", "--csv"}) << 2 << "no ambos";
     QTest::newRow("key not a number") << QStringList({"table", "PLAN", "28", "--key", "x"}) << 2 << "La clave x";

@@ -202,6 +202,11 @@ void TestHelpPages::pagesDescribeTheirBuild_data()
                                          << QStringLiteral("Utilidad");
     QTest::newRow("MX numbers") << MX << 5106 << QStringLiteral("$18,000") << QStringLiteral("18.000");
     QTest::newRow("ES numbers") << ES << 5106 << QStringLiteral("18.000") << QStringLiteral("$");
+    // The legal cause of dissolution of each country's companies.
+    QTest::newRow("ES diagnosis: half the capital") << ES << 5213 << QStringLiteral("inferior a la mitad del capital social")
+                                                    << QStringLiteral("tercera parte");
+    QTest::newRow("MX diagnosis: two thirds of the capital lost")
+        << MX << 5213 << QStringLiteral("inferior a la tercera parte del capital social") << QStringLiteral("mitad");
 }
 
 void TestHelpPages::pagesDescribeTheirBuild()

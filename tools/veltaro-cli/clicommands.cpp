@@ -3,6 +3,7 @@
 #include "country.h"
 #include "tablecatalogue.h"
 #include "tableexport.h"
+#include "tdiagnostico.h"
 #include "tconfig.h"
 #include "utils.h"
 
@@ -75,6 +76,8 @@ QString usageText()
         "  tables PLAN.vtx [--json]               las tablas de resultados del plan\n"
         "  table PLAN.vtx ID [--key K] [--json|--csv]\n"
         "                                         una tabla de resultados, fila a fila\n"
+        "  check PLAN.vtx [--json]                el diagnóstico del plan: termina con 0 si nada lo bloquea,\n"
+        "                                         1 si algo lo bloquea y 2 si no se puede leer o calcular\n"
         "  export PLAN.vtx --xlsx SALIDA.xlsx --table ID [--key K]\n"
         "                                         una tabla en una hoja de cálculo\n"
         "  export PLAN.vtx --chart ID (--svg SALIDA.svg | --png SALIDA.png | --pptx SALIDA.pptx [--picture])\n"
@@ -242,6 +245,62 @@ int cmdTable(const QStringList &args, QTextStream &out)
     case Form::Text: out << TableToText(*table, locale); break;
     }
     return Ok;
+}
+
+int cmdCheck(const QStringList &args, QTextStream &out)
+{
+    bool json = false;
+    QString path;
+    if (const int bad = planAndJson(args, QStringLiteral("check"), path, json))
+        return bad;
+    Session s(true);
+    if (!s.open(path))
+        return CheckUnreadable;
+    const TDiagnostico *table = nullptr;
+    try {
+        table = dynamic_cast<TDiagnostico *>(s.tables->GetTable(39, true));
+    } catch (const Error &e) {
+        err(e.message());
+        return CheckUnreadable;
+    }
+    if (!table) {
+        err(QStringLiteral("No se ha podido calcular el diagnóstico del plan."));
+        return CheckUnreadable;
+    }
+    const PlanDiagnosis &d = table->diagnosis();
+    const DiagnosisSettings settings = DiagnosisSettings::read(s.dtm->database());
+    if (json) {
+        QJsonArray findings;
+        for (const Finding &f : d.findings) {
+            QJsonObject o;
+            o.insert(QStringLiteral("check"), checkKey(f.check));
+            o.insert(QStringLiteral("severity"), severityName(f.severity));
+            o.insert(QStringLiteral("title"), f.title);
+            o.insert(QStringLiteral("text"), f.text);
+            o.insert(QStringLiteral("change"), f.change);
+            o.insert(QStringLiteral("panel"), dataPanelName(f.panel));
+            findings.append(o);
+        }
+        QJsonObject o;
+        o.insert(QStringLiteral("file"), QFileInfo(path).absoluteFilePath());
+        o.insert(QStringLiteral("blocks"), d.blocks());
+        o.insert(QStringLiteral("summary"), d.summary());
+        o.insert(QStringLiteral("minCoverage"), settings.minCoverage);
+        o.insert(QStringLiteral("minContribution"), settings.minContribution);
+        o.insert(QStringLiteral("findings"), findings);
+        out << QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Indented));
+    } else {
+        out << table->GetTitle() << QStringLiteral(": ") << QFileInfo(path).absoluteFilePath() << '\n';
+        for (const Finding &f : d.findings) {
+            out << QStringLiteral("[%1] %2\n  %3\n").arg(severityName(f.severity), f.title, f.text);
+            if (f.change.isEmpty())
+                continue;
+            const QString where = f.panel == DataPanel::None ? QString() : QStringLiteral(" (en «%1»)").arg(dataPanelName(f.panel));
+            out << QStringLiteral("  Qué cambiar%1: %2\n").arg(where, f.change);
+        }
+        out << d.summary() << '\n';
+    }
+    return d.blocks() ? CheckBlocked : CheckPassed;
 }
 
 } // namespace veltaro::cli

@@ -14,6 +14,9 @@ namespace veltaro::cli {
 
 // Exit statuses of the tool.
 enum Status { Ok = 0, Failed = 1, Usage = 2 };
+// "check" answers with its own: nothing blocks the plan, something does, the plan could not be
+// read or calculated.
+enum CheckStatus { CheckPassed = 0, CheckBlocked = 1, CheckUnreadable = 2 };
 
 // The file commands' dialogs and status for a program without windows: a save goes to the name
 // given on the command line, failures are printed to standard error.
@@ -45,6 +48,7 @@ int cmdNew(const QStringList &args, QTextStream &out);
 int cmdInfo(const QStringList &args, QTextStream &out);
 int cmdTables(const QStringList &args, QTextStream &out);
 int cmdTable(const QStringList &args, QTextStream &out);
+int cmdCheck(const QStringList &args, QTextStream &out);
 
 // The refusal of a table id the catalogue does not have, with the ids it has.
 QString unknownTableText(const QString &idText);

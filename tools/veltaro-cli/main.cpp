@@ -52,6 +52,8 @@ int main(int argc, char **argv)
             return cmdTables(args, out);
         if (command == QLatin1String("table"))
             return cmdTable(args, out);
+        if (command == QLatin1String("check"))
+            return cmdCheck(args, out);
 #ifdef VELTARO_CLI_RENDER
         if (command == QLatin1String("export"))
             return cmdExport(args, out);
