@@ -4,6 +4,7 @@
 
 #include "loanpayment.h"
 #include "planperiod.h"
+#include "stepnames.h"
 #include "tdtm.h"
 #include "utils.h"
 
@@ -48,8 +49,6 @@ ChapterKind chapterKind(int tag)
     default: return {18, "SubSubCapítulo", 27};
     }
 }
-
-const QString kMaxMonth = QStringLiteral("El máximo mes que puede introducir es %1");
 
 } // namespace
 
@@ -228,36 +227,21 @@ void DataRules::attachFieldChecks()
         if (groupOf(f) == 1 && v.toInt() > 12)
             refuse(QStringLiteral("Un gasto de constitución solo puede ser durante el primer año"));
     });
-    d.tblInversion->field(QStringLiteral("FormaPago")).onValidate.add([this](Field &, const QVariant &v) {
-        if (v.isNull() || v.toInt() < 1)
-            refuse(QStringLiteral("Este campo no puede tener valor cero"));
+    // The number of payments may not be left empty. Its range (1 to 12 months) and that of the
+    // growth percentages (−100 % to 9.999 %) are their fields' own.
+    d.tblInversion->field(QStringLiteral("FormaPago")).onValidate.add([this](Field &f, const QVariant &v) {
+        if (v.isNull())
+            refuse(QStringLiteral("El campo %1 debe tener un valor entre %2.")
+                       .arg(fieldCaption(f), rangeBounds(f.range(), m_dtm.country())));
     });
-    const QList<Field *> percents = {
-        &d.tblEvolucionPrecio->field(QStringLiteral("Procentaje")),
-        &d.tblEvolucionPrecio->field(QStringLiteral("PorcentajeMargenBruto")),
-        &d.tblEvolucionVenta->field(QStringLiteral("Porcentaje")),
-        &d.tblEvolucionGasto->field(QStringLiteral("Porcentaje")),
-        &d.tblEvolPersonal->field(QStringLiteral("Porcentaje")),
-    };
-    for (Field *f : percents) {
-        f->onValidate.add([this](Field &, const QVariant &v) {
-            if (v.toDouble() > 9999)
-                refuse(QStringLiteral("Porcentaje demasiado grande"));
-        });
-    }
     attachCompanyChecks();
 }
 
-// The plan's calendar and tax rates. Month names, year headings and the planner work with
-// years of four digits; a tax rate below zero would turn every tax into a refund.
+// The plan's calendar and its discount rate; the start year and the tax rates keep to the
+// ranges of their fields.
 void DataRules::attachCompanyChecks()
 {
     PlanTable &e = *m_dtm.tblEmpresa;
-    e.field(QStringLiteral("Año")).onValidate.add([this](Field &, const QVariant &v) {
-        if (!v.isNull() && (v.toInt() < MinPlanYear || v.toInt() > MaxPlanYear))
-            refuse(QStringLiteral("El año %1 no es válido: el plan debe empezar entre el año %2 y el %3.")
-                       .arg(v.toInt()).arg(MinPlanYear).arg(MaxPlanYear));
-    });
     e.field(QStringLiteral("Mes")).onValidate.add([this](Field &, const QVariant &v) {
         if (!v.isNull() && (v.toInt() < 1 || v.toInt() > 12))
             refuse(QStringLiteral("El mes de inicio debe ser un número de 1 a 12."));
@@ -266,29 +250,12 @@ void DataRules::attachCompanyChecks()
         if (!v.isNull() && (v.toInt() < 3 || v.toInt() > 5))
             refuse(QStringLiteral("El plan puede calcularse a 3, 4 o 5 años, no a %1.").arg(v.toInt()));
     });
-    const bool mexico = m_dtm.country() == Country::MX;
-    const QList<QPair<const char *, QString>> rates = {
-        {"IVA", QStringLiteral("El tipo de IVA")},
-        {"ImpuestoSociedad", mexico ? QStringLiteral("El tipo del impuesto sobre la renta")
-                                    : QStringLiteral("El tipo del impuesto de sociedades")},
-        {"IRPF", mexico ? QStringLiteral("La retención de ISR sobre salarios") : QStringLiteral("La retención de IRPF")},
-        {"SSEmpresa", QStringLiteral("La Seguridad Social a cargo de la empresa")},
-        {"GastosFinancieros", QStringLiteral("El tipo de los gastos financieros")},
-    };
-    for (const auto &rate : rates) {
-        const QString what = rate.second;
-        e.field(s(rate.first)).onValidate.add([this, what](Field &, const QVariant &v) {
-            if (!v.isNull() && v.toDouble() < 0)
-                refuse(QStringLiteral("%1 no puede ser negativo.").arg(what));
-        });
-    }
     // Plans made before the discount rate existed read an empty field as 10 %; a rate the
     // user clears would look like none at all while the analysis goes on with 10 %.
+    // Its range is the field's own (MinDiscountRate to MaxDiscountRate).
     e.field(QStringLiteral("TasaDescuento")).onValidate.add([this](Field &f, const QVariant &v) {
         if (v.isNull())
-            refuse(QStringLiteral("El campo %1 debe tener un valor.").arg(f.displayLabel().trimmed()));
-        if (const QString problem = discountRateProblem(v.toDouble()); !problem.isEmpty())
-            refuse(problem);
+            refuse(QStringLiteral("El campo %1 debe tener un valor.").arg(fieldCaption(f)));
     });
     // The diagnosis thresholds: empty reads as the default, like the discount rate.
     const Country country = m_dtm.country();
@@ -414,9 +381,15 @@ void DataRules::financiacionBeforePost(PlanTable &t)
         t.field(QStringLiteral("Plazo")).setValue(0);
         t.field(QStringLiteral("Interés")).setValue(0);
     }
+    refuseMonthBeyondPlan(t.field(QStringLiteral("Mes")));
+}
+
+// A month of a loan or investment falls within the plan's years.
+void DataRules::refuseMonthBeyondPlan(const Field &month) const
+{
     const int lastMonth = m_dtm.AnosPlan() * 12;
-    if (t.field(QStringLiteral("Mes")).asInt() > lastMonth)
-        refuse(kMaxMonth.arg(lastMonth));
+    if (month.asInt() > lastMonth)
+        refuse(outOfRangeMessage(fieldCaption(month), month.asInt(), ValueRange::of(1, lastMonth), m_dtm.country()));
 }
 
 void DataRules::inversionBeforePost(PlanTable &t)
@@ -425,9 +398,7 @@ void DataRules::inversionBeforePost(PlanTable &t)
     Field &kind = t.field(QStringLiteral("IdTipoInversión"));
     if (kind.isNull())
         kind.setValue(DefaultInvestmentKind);
-    const int lastMonth = m_dtm.AnosPlan() * 12;
-    if (t.field(QStringLiteral("Mes")).asInt() > lastMonth)
-        refuse(kMaxMonth.arg(lastMonth));
+    refuseMonthBeyondPlan(t.field(QStringLiteral("Mes")));
     if (t.field(QStringLiteral("FormaPago")).asInt() > 12)
         refuse(QStringLiteral("La forma de pago debe ser un número de 1 a 12 meses.\r"
                               "Para pagar la inversión en un plazo mayor debe usar el apartado de financiación."));

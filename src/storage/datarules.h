@@ -39,9 +39,6 @@ class DataRules
 public:
     explicit DataRules(Tdtm &dtm);
 
-    // The years a plan may start in.
-    static constexpr int MinPlanYear = 1900;
-    static constexpr int MaxPlanYear = 2100;
     // The yearly rate, in percent, at which the viability analysis discounts the project's flows
     // (Empresa.TasaDescuento).
     static constexpr double MinDiscountRate = 0;
@@ -109,6 +106,7 @@ private:
     void deleteRowsWhere(PlanTable &table, const QString &field, const QVariant &value, bool firstWhenGone);
     void financiacionBeforePost(PlanTable &table);
     void inversionBeforePost(PlanTable &table);
+    void refuseMonthBeyondPlan(const Field &month) const;
     void unlinkGrantFromOthers(qint64 inversion, const QVariant &financiacion);
     void walkEvolutionYears(PlanTable &evolution, PlanTable &naturalMaster);
     bool isFormationExpense() const;

@@ -65,7 +65,8 @@ bool parseNumber(const QString &raw, const QLocale &locale, double *out)
 Field::Field(PlanTable *table, const FieldDef &def, int index)
     : m_table(table), m_name(def.name), m_kind(Kind::Data), m_type(def.type), m_size(def.size),
       m_index(index), m_required(def.required), m_hidden(def.hidden), m_nonNegative(def.nonNegative),
-      m_label(def.label), m_displayFormat(def.displayFormat), m_editFormat(def.editFormat)
+      m_label(def.label), m_displayFormat(def.displayFormat), m_editFormat(def.editFormat),
+      m_range(acceptedRange(def, table->country())), m_accepted(acceptedValues(def, table->country()))
 {
 }
 
@@ -238,19 +239,45 @@ QString Field::displayText(const QVariant &v) const
     return v.toString();
 }
 
+namespace {
+
+// An amount exactly as held, in the variant's numbers: "1.000.000.000.000,0001".
+QString plainAmount(Money m, Country country)
+{
+    const qint64 raw = m.raw();
+    const qint64 units = raw / Money::Scale;
+    QString fraction = QString::number(std::abs(raw % Money::Scale)).rightJustified(4, QLatin1Char('0'));
+    while (fraction.endsWith(QLatin1Char('0')))
+        fraction.chop(1);
+    QString text = formatNumber(double(std::abs(units)), country, 0);
+    if (!fraction.isEmpty())
+        text += variantLocale(country).decimalPoint() + fraction;
+    return raw < 0 ? QStringLiteral("-") + text : text;
+}
+
+} // namespace
+
 QVariant Field::normalized(const QVariant &in) const
 {
-    const QString label = displayLabel().trimmed();
+    // Messages name the field as the grid or box shows it.
+    const QString label = fieldCaption(*this);
     if (in.isNull() || !in.isValid())
         return QVariant();
     const bool isText = in.typeId() == QMetaType::QString;
     const QString text = isText ? in.toString() : QString();
     if (isText && text.trimmed().isEmpty() && m_type != FieldType::Text && m_type != FieldType::Memo)
         return QVariant();
-    const QLocale locale = variantLocale(m_table->country());
+    const Country country = m_table->country();
+    const QLocale locale = variantLocale(country);
 
     auto refuse = [&]() -> QVariant {
-        throw InvalidValue(QStringLiteral("«%1» no es un valor válido para %2.").arg(in.toString(), label));
+        throw InvalidValue(notValidMessage(label, in.toString().trimmed(), m_accepted));
+    };
+    auto outOfRange = [&](double d) -> QVariant {
+        // Past fifteen digits a number no longer shows what was typed.
+        if (isText && std::fabs(d) >= 1e15)
+            throw Refusal(outOfRangeMessage(label, text.trimmed(), m_range, country));
+        throw Refusal(outOfRangeMessage(label, d, m_range, country));
     };
 
     switch (m_type) {
@@ -258,65 +285,43 @@ QVariant Field::normalized(const QVariant &in) const
     case FieldType::Int32:
     case FieldType::Int16:
     case FieldType::UInt8: {
-        qint64 v = 0;
+        double d = 0;
         if (in.metaType() == QMetaType::fromType<Money>()) {
-            v = in.value<Money>().raw() / Money::Scale;
+            d = double(in.value<Money>().raw() / Money::Scale);
         } else if (isText) {
-            double d = 0;
             if (!parseNumber(text, locale, &d) || d != std::floor(d))
                 return refuse();
-            if (std::fabs(d) > 1e15)
-                throw Refusal(QStringLiteral("El valor %1 de %2 está fuera del rango permitido.").arg(text.trimmed(), label));
-            v = qint64(d);
         } else if (in.typeId() == QMetaType::Double || in.typeId() == QMetaType::Float) {
-            const double d = in.toDouble();
+            d = in.toDouble();
             if (!std::isfinite(d) || d != std::floor(d))
                 return refuse();
-            if (std::fabs(d) > 1e15)
-                throw Refusal(QStringLiteral("El valor %1 de %2 está fuera del rango permitido.").arg(d).arg(label));
-            v = qint64(d);
         } else {
             bool ok = false;
-            v = in.toLongLong(&ok);
+            d = double(in.toLongLong(&ok));
             if (!ok)
                 return refuse();
         }
-        qint64 lo = std::numeric_limits<qint32>::min();
-        qint64 hi = std::numeric_limits<qint32>::max();
-        if (m_type == FieldType::Int16) {
-            lo = -32768;
-            hi = 32767;
-        } else if (m_type == FieldType::UInt8) {
-            lo = 0;
-            hi = 255;
-        }
-        if (m_nonNegative && v < 0)
-            throw Refusal(QStringLiteral("El valor %1 de %2 no puede ser negativo.").arg(v).arg(label));
-        if (v < lo || v > hi)
-            throw Refusal(QStringLiteral("El valor %1 de %2 está fuera del rango permitido (%3 a %4).")
-                              .arg(v).arg(label).arg(lo).arg(hi));
-        return QVariant(int(v));
+        // The range is within what the type holds (see acceptedRange).
+        if (!m_range.contains(d))
+            return outOfRange(d);
+        return QVariant(int(d));
     }
     case FieldType::Money: {
         // Amounts are held within ±10¹² (0 … 10¹² when negative makes no sense), so that
         // no sum of a plan's figures comes near the limit of the count.
+        // Compared as counts: a double would round 1.000.000.000.000,0001 into the range.
         auto inRange = [&](Money m) {
-            const Money max = Money::fromUnits(Money::MaxEntered);
-            if (m_nonNegative && m < Money())
-                throw Refusal(QStringLiteral("%1 no puede ser negativo.").arg(label));
-            if (m > max || m < -max) {
-                const QString limit = formatNumber(double(Money::MaxEntered), m_table->country(), 0);
-                throw Refusal(QStringLiteral("El importe de %1 debe estar entre -%2 y %2.").arg(label, limit));
-            }
+            if (m < Money::fromDouble(m_range.minimum) || m > Money::fromDouble(m_range.maximum))
+                throw Refusal(outOfRangeMessage(label, isText ? plainAmount(m, country) : rangeValue(m.toDouble(), m_range, country),
+                                                m_range, country));
             return QVariant::fromValue(m);
         };
         // A floating amount beyond the range is refused before it is turned into a count.
         auto fromDouble = [&](double d) {
             if (!std::isfinite(d))
                 return refuse();
-            if (std::fabs(d) > double(Money::MaxEntered))
-                return inRange(d < 0 ? -Money::fromUnits(Money::MaxEntered) - Money::fromRaw(1)
-                                     : Money::fromUnits(Money::MaxEntered) + Money::fromRaw(1));
+            if (!m_range.contains(d))
+                return outOfRange(d);
             return inRange(Money::fromDouble(d));
         };
         if (in.metaType() == QMetaType::fromType<Money>())
@@ -357,6 +362,8 @@ QVariant Field::normalized(const QVariant &in) const
         }
         if (!std::isfinite(d))
             return refuse();
+        if (!m_range.contains(d))
+            return outOfRange(d);
         return QVariant(d);
     }
     case FieldType::Bool: {
@@ -1210,8 +1217,8 @@ void PlanTable::checkRequired() const
         const bool empty = v.isNull() || ((f.type == FieldType::Text || f.type == FieldType::Memo)
                                           && v.toString().trimmed().isEmpty());
         if (empty) {
-            const QString label = f.label.trimmed().isEmpty() ? f.name : f.label.trimmed();
-            throw DatabaseError(QStringLiteral("El campo %1 debe tener un valor.").arg(label));
+            const Field &field = *m_fields.at(size_t(m_def.fieldIndex(f.name)));
+            throw DatabaseError(QStringLiteral("El campo %1 debe tener un valor.").arg(fieldCaption(field)));
         }
     }
 }

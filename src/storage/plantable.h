@@ -91,6 +91,9 @@ public:
     int size() const { return m_size; }
     // Refuses negative values (see FieldDef::nonNegative).
     bool isNonNegative() const { return m_nonNegative; }
+    // The values a user may enter (see acceptedRange); not set for text and for fields that
+    // are not stored.
+    const ValueRange &range() const { return m_range; }
     int index() const { return m_index; }
     bool isStored() const { return m_kind == Kind::Data; }
     bool isRequired() const { return m_required; }
@@ -165,6 +168,8 @@ private:
     QString m_editFormat;
     bool m_showAsMoney = false;
     QString m_shownCaption;
+    ValueRange m_range;
+    QString m_accepted; // what the field takes, for its messages
     std::function<QString(const QVariant &)> m_displayFn;
     QString m_keyField;
     QString m_lookupTable;

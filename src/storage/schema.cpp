@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include "datarules.h"
+#include "money.h"
 #include "sqlitedb.h"
 #include "utils.h"
 
@@ -60,6 +62,36 @@ FieldDef nonNegative(FieldDef f)
 {
     f.nonNegative = true;
     return f;
+}
+
+FieldDef ranged(FieldDef f, double minimum, double maximum, RangeUnit unit = RangeUnit::None)
+{
+    f.range = ValueRange::of(minimum, maximum, unit);
+    return f;
+}
+
+// A tax, interest or depreciation rate: 0 % to 100 %.
+FieldDef rate(const QString &name, bool required = false, const QString &label = {})
+{
+    return ranged(fld(name, FT::Percent, required, label), 0, 100, RangeUnit::Percent);
+}
+
+// A yearly change, in percent of the year before: nothing can fall by more than all of it.
+FieldDef growth(const QString &name, bool required = false, const QString &label = {})
+{
+    return ranged(fld(name, FT::Percent, required, label), -100, 9999, RangeUnit::Percent);
+}
+
+// Days until a payment or a collection, or of stock held.
+FieldDef days(FieldDef f)
+{
+    return ranged(nonNegative(f), 0, 32767, RangeUnit::Days);
+}
+
+// A plan month: 1 to 60, the months of the longest plan; the data rules hold it to the plan's.
+FieldDef planMonth(const QString &name, bool required, const QString &label)
+{
+    return ranged(fld(name, FT::Int16, required, label), 1, 60);
 }
 
 FieldDef id(const QString &name, bool required = false)
@@ -124,16 +156,17 @@ QList<TableDef> buildSchema()
         text(QStringLiteral("Título"), 50),
         text(QStringLiteral("Autor"), 50),
         fld(QStringLiteral("Mes"), FT::UInt8, true),
-        fld(QStringLiteral("Año"), FT::Int16, true),
+        // Month names, year headings and the planner work with years of four digits.
+        ranged(fld(QStringLiteral("Año"), FT::Int16, true), 1900, 2100, RangeUnit::Year),
         text(QStringLiteral("Ciudad"), 50),
-        fld(QStringLiteral("PagasExtra"), FT::Int16, true, QStringLiteral("Pagas extra")),
-        fld(QStringLiteral("SSEmpresa"), FT::Percent, true, QStringLiteral("Seg Soc. empresa")),
-        fld(QStringLiteral("IRPF"), FT::Percent, true),
-        fld(QStringLiteral("ImpuestoSociedad"), FT::Percent, true, QStringLiteral("Impuesto de sociedades")),
-        fld(QStringLiteral("GastosFinancieros"), FT::Percent, true, QStringLiteral("Gastos financieros")),
-        fld(QStringLiteral("IVA"), FT::Percent, true, QStringLiteral("I.V.A.")),
-        fld(QStringLiteral("BeneficioRepartir"), FT::Percent, true, QStringLiteral("Beneficio a repartir")),
-        fld(QStringLiteral("EvoluciónSueldos"), FT::Percent, true, QStringLiteral("Evolución sueldos")),
+        ranged(fld(QStringLiteral("PagasExtra"), FT::Int16, true, QStringLiteral("Pagas extra")), 0, 12),
+        rate(QStringLiteral("SSEmpresa"), true, QStringLiteral("Seg Soc. empresa")),
+        rate(QStringLiteral("IRPF"), true),
+        rate(QStringLiteral("ImpuestoSociedad"), true, QStringLiteral("Impuesto de sociedades")),
+        rate(QStringLiteral("GastosFinancieros"), true, QStringLiteral("Gastos financieros")),
+        rate(QStringLiteral("IVA"), true, QStringLiteral("I.V.A.")),
+        rate(QStringLiteral("BeneficioRepartir"), true, QStringLiteral("Beneficio a repartir")),
+        growth(QStringLiteral("EvoluciónSueldos"), true, QStringLiteral("Evolución sueldos")),
         hidden(text(QStringLiteral("PreciosPor"), 1)),
         fld(QStringLiteral("Descripción"), FT::Memo),
         fld(QStringLiteral("MarIzq"), FT::Int32),
@@ -157,7 +190,8 @@ QList<TableDef> buildSchema()
         fld(QStringLiteral("DevMensualIVA"), FT::Bool),
         // The viability analysis: the discount rate of the project's flows and the changes of
         // the pessimistic and optimistic scenarios, in percent. Empty reads as the default.
-        fld(QStringLiteral("TasaDescuento"), FT::Percent, false, QStringLiteral("Tasa de descuento")),
+        ranged(fld(QStringLiteral("TasaDescuento"), FT::Percent, false, QStringLiteral("Tasa de descuento")),
+               DataRules::MinDiscountRate, DataRules::MaxDiscountRate, RangeUnit::Percent),
         fld(QStringLiteral("EscPesUnidades"), FT::Percent, false, QStringLiteral("Pesimista: unidades vendidas")),
         fld(QStringLiteral("EscPesPrecios"), FT::Percent, false, QStringLiteral("Pesimista: precios de venta")),
         fld(QStringLiteral("EscPesCostes"), FT::Percent, false, QStringLiteral("Pesimista: costes de compra")),
@@ -176,7 +210,7 @@ QList<TableDef> buildSchema()
         key(QStringLiteral("IdProducto")),
         text(QStringLiteral("Nombre"), 50, true),
         fld(QStringLiteral("Valor"), FT::Money, false, QStringLiteral("Valor ")),
-        fld(QStringLiteral("VarAnual"), FT::Percent, false, QStringLiteral("Variación")),
+        growth(QStringLiteral("VarAnual"), false, QStringLiteral("Variación")),
         id(QStringLiteral("IdCapítulo")),
         fld(QStringLiteral("EnImportes"), FT::Bool, false, QStringLiteral("Ventas en importes")),
         hidden(fld(QStringLiteral("Orden"), FT::Int16)),
@@ -187,7 +221,7 @@ QList<TableDef> buildSchema()
         key(QStringLiteral("IdSegmento")),
         text(QStringLiteral("Nombre"), 50, true),
         fld(QStringLiteral("Valor"), FT::Money, false, QStringLiteral("Valor ")),
-        fld(QStringLiteral("VarAnual"), FT::Percent, false, QStringLiteral("Variación")),
+        growth(QStringLiteral("VarAnual"), false, QStringLiteral("Variación")),
         id(QStringLiteral("IdCapítulo")),
         fld(QStringLiteral("Orden"), FT::Int16),
     }, {QStringLiteral("Orden")});
@@ -217,11 +251,11 @@ QList<TableDef> buildSchema()
         id(QStringLiteral("IdSegmento")),
         nonNegative(fld(QStringLiteral("Compra"), FT::Money, true, QStringLiteral("Compra "))),
         nonNegative(fld(QStringLiteral("Venta"), FT::Money, true, QStringLiteral("Venta "))),
-        fld(QStringLiteral("IVA"), FT::Percent, true, QStringLiteral("IVA ")),
+        rate(QStringLiteral("IVA"), true, QStringLiteral("IVA ")),
         nonNegative(fld(QStringLiteral("StockInicial"), FT::Int32, true, QStringLiteral("Stock inicial"))),
-        nonNegative(fld(QStringLiteral("PeriodoPago"), FT::Int16, true, QStringLiteral("Per. pago"))),
-        nonNegative(fld(QStringLiteral("PeriodoCobro"), FT::Int16, true, QStringLiteral("Per. cobro"))),
-        nonNegative(fld(QStringLiteral("PerMedAlmacen"), FT::Int16, true, QStringLiteral("Per. almacen."))),
+        days(fld(QStringLiteral("PeriodoPago"), FT::Int16, true, QStringLiteral("Per. pago"))),
+        days(fld(QStringLiteral("PeriodoCobro"), FT::Int16, true, QStringLiteral("Per. cobro"))),
+        days(fld(QStringLiteral("PerMedAlmacen"), FT::Int16, true, QStringLiteral("Per. almacén."))),
     }, {QStringLiteral("IdProducto")});
     precio.derived = {
         lookup(QStringLiteral("Producto"), QStringLiteral("Producto "), QStringLiteral("IdProducto"), QStringLiteral("Producto")),
@@ -242,8 +276,8 @@ QList<TableDef> buildSchema()
         key(QStringLiteral("IdEvoluciónPrecio")),
         id(QStringLiteral("IdPrecio")),
         fld(QStringLiteral("Año"), FT::Int16, true),
-        fld(QStringLiteral("Procentaje"), FT::Percent, true, QStringLiteral("PVP")),
-        fld(QStringLiteral("PorcentajeMargenBruto"), FT::Percent, true, QStringLiteral("Margen bruto")),
+        growth(QStringLiteral("Procentaje"), true, QStringLiteral("PVP")),
+        growth(QStringLiteral("PorcentajeMargenBruto"), true, QStringLiteral("Margen bruto")),
     }, {QStringLiteral("IdPrecio"), QStringLiteral("Año")});
 
     QList<FieldDef> ventaFields = {
@@ -273,7 +307,7 @@ QList<TableDef> buildSchema()
         key(QStringLiteral("IdEvoluciónVenta")),
         id(QStringLiteral("IdVenta")),
         fld(QStringLiteral("Año"), FT::Int16, true),
-        fld(QStringLiteral("Porcentaje"), FT::Percent, true),
+        growth(QStringLiteral("Porcentaje"), true),
     }, {QStringLiteral("IdVenta"), QStringLiteral("Año")});
 
     s << table(QStringLiteral("GrupoGasto"), QStringLiteral("IdGrupoGasto"), {
@@ -281,7 +315,7 @@ QList<TableDef> buildSchema()
         text(QStringLiteral("Nombre"), 50, true),
     });
 
-    FieldDef gastoIva = fld(QStringLiteral("IVA"), FT::Percent, true, QStringLiteral("IVA "));
+    FieldDef gastoIva = rate(QStringLiteral("IVA"), true, QStringLiteral("IVA "));
     gastoIva.editFormat.clear();
     // Named as the grid shows it, for the message of an expense left without a group.
     FieldDef gastoGrupo = id(QStringLiteral("IdGrupoGasto"), true);
@@ -293,9 +327,9 @@ QList<TableDef> buildSchema()
         text(QStringLiteral("Nombre"), 50, true, QStringLiteral("Nombre ")),
         fld(QStringLiteral("Importe"), FT::Money, true, QStringLiteral("Importe ")),
         gastoIva,
-        fld(QStringLiteral("Mes"), FT::Int16, false, QStringLiteral("Mes ")),
+        planMonth(QStringLiteral("Mes"), false, QStringLiteral("Mes ")),
         // Days until the expense is paid: a negative term would pay it before it is incurred.
-        nonNegative(fld(QStringLiteral("PlazoPago"), FT::Int32, true, QStringLiteral("Plazo de pago"))),
+        days(fld(QStringLiteral("PlazoPago"), FT::Int32, true, QStringLiteral("Plazo de pago"))),
     }, {QStringLiteral("IdGrupoGasto")});
     gasto.derived = {
         lookup(QStringLiteral("Grupo"), QStringLiteral("Grupo "), QStringLiteral("IdGrupoGasto"), QStringLiteral("GrupoGasto")),
@@ -317,7 +351,7 @@ QList<TableDef> buildSchema()
         key(QStringLiteral("IdEvoluciónGasto")),
         id(QStringLiteral("IdGasto")),
         evolGastoAno,
-        fld(QStringLiteral("Porcentaje"), FT::Percent, true),
+        growth(QStringLiteral("Porcentaje"), true),
     }, {QStringLiteral("IdGasto"), QStringLiteral("Año")});
 
     TableDef financiacion = table(QStringLiteral("Financiación"), QStringLiteral("IdFinanciación"), {
@@ -325,9 +359,10 @@ QList<TableDef> buildSchema()
         id(QStringLiteral("IdTipoFinanciación")),
         text(QStringLiteral("Concepto"), 50, true, QStringLiteral("Concepto ")),
         fld(QStringLiteral("Importe"), FT::Money, true, QStringLiteral("Importe ")),
-        fld(QStringLiteral("Mes"), FT::Int16, true, QStringLiteral("Mes ")),
-        fld(QStringLiteral("Plazo"), FT::Int16, false, QStringLiteral("Plazo ")),
-        fld(QStringLiteral("Interés"), FT::Percent, false, QStringLiteral("Interés ")),
+        planMonth(QStringLiteral("Mes"), true, QStringLiteral("Mes ")),
+        // Instalments of a loan: up to fifty years of months.
+        ranged(fld(QStringLiteral("Plazo"), FT::Int16, false, QStringLiteral("Plazo ")), 0, 600, RangeUnit::Months),
+        rate(QStringLiteral("Interés"), false, QStringLiteral("Interés ")),
         fld(QStringLiteral("Cuota"), FT::Money, false, QStringLiteral("Cuota ")),
     }, {QStringLiteral("IdTipoFinanciación")});
     financiacion.derived = {
@@ -348,10 +383,12 @@ QList<TableDef> buildSchema()
         id(QStringLiteral("IdTipoInversión")),
         text(QStringLiteral("Concepto"), 50, true, QStringLiteral("Concepto ")),
         fld(QStringLiteral("Importe"), FT::Money, true, QStringLiteral("Importe ")),
-        fld(QStringLiteral("IVA"), FT::Percent, true, QStringLiteral("IVA ")),
-        fld(QStringLiteral("Mes"), FT::Int16, true, QStringLiteral("Mes ")),
-        fld(QStringLiteral("FormaPago"), FT::Int32, true, QStringLiteral("Forma de pago")),
-        fld(QStringLiteral("Amortización"), FT::Percent, false, QStringLiteral("Amortización ")),
+        rate(QStringLiteral("IVA"), true, QStringLiteral("IVA ")),
+        planMonth(QStringLiteral("Mes"), true, QStringLiteral("Mes ")),
+        // Paid in up to a year of monthly parts; a longer term is a matter of financing.
+        ranged(fld(QStringLiteral("FormaPago"), FT::Int32, true, QStringLiteral("Forma de pago")), 1, 12, RangeUnit::Months),
+        // A yearly rate: at 100 % the investment is written off in one year.
+        rate(QStringLiteral("Amortización"), false, QStringLiteral("Amortización ")),
     }, {QStringLiteral("IdTipoInversión")});
     inversion.derived = {
         lookup(QStringLiteral("Financiación"), QStringLiteral("Financiación asociada"), QStringLiteral("IdFinanciación"),
@@ -377,10 +414,13 @@ QList<TableDef> buildSchema()
 
     FieldDef sueldo = nonNegative(fld(QStringLiteral("SueldoBruto"), FT::Money, true, QStringLiteral("Sueldo bruto")));
     sueldo.editFormat = QStringLiteral("0.00");
-    FieldDef ssPos = fld(QStringLiteral("SSEmpresa"), FT::Float, false, QStringLiteral("Seg. social"));
+    // A rate in Spain; in Mexico an amount of money charged per person.
+    FieldDef ssPos = ranged(fld(QStringLiteral("SSEmpresa"), FT::Float, false, QStringLiteral("Seg. social")), 0, 100, RangeUnit::Percent);
     ssPos.displayFormat = QStringLiteral("##0.00%");
-    FieldDef irpfPos = fld(QStringLiteral("IRPF"), FT::Float, false, QStringLiteral("IRPF "));
+    ssPos.mexicoRange = ValueRange::of(0, double(Money::MaxEntered), RangeUnit::Amount);
+    FieldDef irpfPos = ranged(fld(QStringLiteral("IRPF"), FT::Float, false, QStringLiteral("IRPF ")), 0, 100, RangeUnit::Percent);
     irpfPos.displayFormat = QStringLiteral("##0.00%");
+    irpfPos.mexicoRange = ssPos.mexicoRange;
     FieldDef idPosicion = key(QStringLiteral("IdPosición"));
     s << table(QStringLiteral("Posición"), QStringLiteral("IdPosición"), {
         idPosicion,
@@ -410,7 +450,7 @@ QList<TableDef> buildSchema()
         key(QStringLiteral("IdEvoluciónPersonal")),
         id(QStringLiteral("IdDepartamento")),
         fld(QStringLiteral("Año"), FT::Int16, true),
-        fld(QStringLiteral("Porcentaje"), FT::Percent, true),
+        growth(QStringLiteral("Porcentaje"), true),
     }, {QStringLiteral("IdDepartamento"), QStringLiteral("Año")});
     evolPersonal.objectName = QStringLiteral("tblEvolPersonal");
     s << evolPersonal;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "valuerange.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -23,12 +25,22 @@ struct FieldDef
     bool autoKey = false;   // assigned by the database on insert
     // Refuses values below 0: prices, units sold, stock, headcount, salaries, days.
     bool nonNegative = false;
+    // The values a user may enter, where the field's meaning limits them more than its type
+    // (rates, periods, percentages); the Mexican build's own where it differs.
+    ValueRange range;
+    ValueRange mexicoRange;
 };
 
 // The ranges of what a user enters. Amounts (money fields): −10¹² … 10¹² in currency units
 // (0 … 10¹² where negative values make no sense). Whole numbers (units, headcount, days,
-// months): the range of their type, from 0 where negative values make no sense. Outside the
-// range a field refuses the value with a Spanish message and keeps the old one.
+// months): the range of their type, from 0 where negative values make no sense. Rates,
+// periods and percentages: the range their definition gives. Outside the range a field refuses
+// the value with a Spanish message that names the range, and keeps the old one. The help pages
+// say the same range, from the same definition ("{{rango:Precio.IVA}}").
+ValueRange acceptedRange(const FieldDef &field, Country country);
+// What the field accepts, in the words that follow "debe ser": "un porcentaje entre 0 % y
+// 100 %", "un texto de 1 a 50 caracteres"; empty when nothing can be said.
+QString acceptedValues(const FieldDef &field, Country country);
 
 // A derived field of a table object: a lookup into another table by key, or a value that a
 // data rule calculates from the row.

@@ -12,6 +12,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace veltaro {
 
 GridView::GridView(QWidget *parent) : QTableView(parent)
@@ -167,6 +169,21 @@ TDataGrid::TDataGrid(WorkspaceContext &ctx, PlanTable &table, QList<GridColumn> 
     connect(m_model, &QAbstractItemModel::modelReset, m_footer, repaintFooter);
     connect(m_model, &QAbstractItemModel::rowsInserted, m_footer, repaintFooter);
     connect(m_model, &QAbstractItemModel::rowsRemoved, m_footer, repaintFooter);
+    // Names longer than a column's width widen it rather than being cut short.
+    // Rows come in bursts (a cascade, a new reading): the columns are fitted once it is over.
+    const auto fit = [this] {
+        if (m_fitPending)
+            return;
+        m_fitPending = true;
+        QMetaObject::invokeMethod(this, [this] {
+            m_fitPending = false;
+            fitColumnsToContents();
+        }, Qt::QueuedConnection);
+    };
+    connect(m_model, &QAbstractItemModel::modelReset, this, fit);
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, fit);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, fit);
+    connect(m_model, &QAbstractItemModel::headerDataChanged, this, fit);
     connect(m_view, &GridView::groupClicked, this, [this](int row) {
         if (m_grouping)
             m_grouping->toggle(row);
@@ -226,6 +243,7 @@ void TDataGrid::setColumnVisible(const QString &field, bool visible)
     m_model->setColumnHidden(c, !visible);
     m_view->setColumnHidden(c, !visible);
     applySpans();
+    fitColumnsToContents();
 }
 
 bool TDataGrid::isColumnVisible(const QString &field) const
@@ -328,6 +346,36 @@ void TDataGrid::applyColumnWidths()
         }
     }
     h->setStretchLastSection(!anyStretch);
+    fitColumnsToContents();
+}
+
+void TDataGrid::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    fitColumnsToContents();
+}
+
+void TDataGrid::fitColumnsToContents()
+{
+    QHeaderView *h = m_view->horizontalHeader();
+    const QList<GridColumn> &cols = m_model->columns();
+    const QAbstractItemModel *shown = m_view->model();
+    const QFontMetrics fm = m_view->fontMetrics();
+    // Cell margins and the frame of an editor.
+    const int margin = 2 * m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 16;
+    for (int i = 0; i < cols.size(); ++i) {
+        if (cols.at(i).width <= 0 || m_view->isColumnHidden(i))
+            continue;
+        // Widened to its caption and to the longest text of its cells; never narrowed below
+        // what the user made it.
+        int content = 0;
+        for (int r = 0; r < std::min(shown->rowCount(), MaxFittedRows); ++r)
+            if (!m_grouping || !m_grouping->isGroupRow(r))
+                content = std::max(content, fm.horizontalAdvance(shown->index(r, i).data().toString()) + margin);
+        const int wanted = std::max({cols.at(i).width, h->sectionSizeHint(i), content});
+        if (h->sectionSize(i) < wanted)
+            h->resizeSection(i, wanted);
+    }
 }
 
 void TDataGrid::followTable()

@@ -99,6 +99,8 @@ public:
     void setNavigatorVisible(bool on);
     // Applies the widths of the columns (0: the column takes a share of the free width).
     void applyColumnWidths();
+    // Widens the columns of a fixed width whose caption or cells on show need more room.
+    void fitColumnsToContents();
     void setColumnVisible(const QString &field, bool visible);
     bool isColumnVisible(const QString &field) const;
 
@@ -127,6 +129,9 @@ Q_SIGNALS:
     void moveUpRequested();
     void moveDownRequested();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void followTable();
     void onViewCurrentChanged(const QModelIndex &current, const QModelIndex &previous);
@@ -145,6 +150,10 @@ private:
     QAction *m_actCancel;
     QAction *m_actUp;
     QAction *m_actDown;
+    // The rows whose texts a column is widened for: a plan's lists are short, and a long grid
+    // is not measured row by row.
+    static constexpr int MaxFittedRows = 500;
+    bool m_fitPending = false;
     bool m_confirmDelete = true;
     bool m_syncing = false;
     std::function<bool()> m_deleteCheck;

@@ -57,8 +57,7 @@ QSize MonthComboBox::sizeHint() const
     // The style's own sum of picture, text, arrow and frame, for the widest month.
     QStyleOptionComboBox opt;
     initStyleOption(&opt);
-    const QSize text(std::max(contentWidth(), columnWidth(fontMetrics()) / 2) + iconSize().width() + 8,
-                     QComboBox::sizeHint().height());
+    const QSize text(contentWidth() + iconSize().width() + 8, QComboBox::sizeHint().height());
     return style()->sizeFromContents(QStyle::CT_ComboBox, &opt, text, this).expandedTo(QComboBox::sizeHint());
 }
 
@@ -80,13 +79,14 @@ void MonthComboBox::wheelEvent(QWheelEvent *event)
     event->ignore();
 }
 
-int MonthComboBox::columnWidth(const QFontMetrics &metrics)
+int MonthComboBox::columnWidth()
 {
-    int text = 0;
+    // As wide as the picker itself wants to be for the widest month, so that it opens inside
+    // its cell.
+    MonthComboBox probe;
     for (const char *m : {"ENE", "FEB", "MAR", "ABR", "MAY", "JUN", "JUL", "AGO", "SEP", "OCT", "NOV", "DIC"})
-        text = std::max(text, metrics.horizontalAdvance(QString::fromLatin1(m) + QStringLiteral(" 2088")));
-    // Picture, margins, the drop-down arrow and the frame of the editor.
-    return text + 16 + 8 + 24 + 8;
+        probe.addItem(ImageList::icon(23), QString::fromLatin1(m) + QStringLiteral(" 2088"));
+    return probe.sizeHint().width() + 2;
 }
 
 MoneyField::MoneyField(const QLocale &locale, QWidget *parent) : QLineEdit(parent), m_locale(locale)

@@ -29,8 +29,9 @@ public:
     QSize minimumSizeHint() const override;
     void showPopup() override;
 
-    // Width a grid column needs to show a month label ("SEPT 2028") with its picture.
-    static int columnWidth(const QFontMetrics &metrics);
+    // Width a grid column needs to show the picker with a month label ("SEP 2028") and its
+    // picture, so that it opens within its cell.
+    static int columnWidth();
 
 protected:
     // The wheel never picks another month unseen.

@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
@@ -49,7 +50,20 @@ void FieldBinder::setCaption(const QString &field, const QString &caption)
 
 QString FieldBinder::captionOf(const QString &field) const
 {
-    const QString c = m_captions.value(field);
+    QString c = m_captions.value(field);
+    if (c.isEmpty()) {
+        // The label in front of the control, as the user reads it.
+        QWidget *control = controlOf(field);
+        const QList<QLabel *> labels = control && control->window() ? control->window()->findChildren<QLabel *>() : QList<QLabel *>();
+        for (QLabel *l : labels)
+            if (l->buddy() == control)
+                c = l->text().remove(QLatin1Char('&')).trimmed();
+        if (c.endsWith(QLatin1Char(':')))
+            c.chop(1);
+        if (c.isEmpty())
+            if (auto *button = qobject_cast<QAbstractButton *>(control))
+                c = button->text().remove(QLatin1Char('&')).trimmed();
+    }
     return c.isEmpty() ? m_table.field(field).displayLabel().trimmed() : c;
 }
 
@@ -238,6 +252,8 @@ bool FieldBinder::write(Binding &b)
     try {
         if (!m_table.isEditing())
             m_table.edit();
+        // A refused value is named as this dialog names it.
+        m_table.field(b.field).setShownCaption(captionOf(b.field));
         m_table.field(b.field).setValue(b.value());
         b.markWritten();
         if (b.refused) {

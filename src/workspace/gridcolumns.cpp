@@ -28,7 +28,7 @@ GridColumn number(const QString &field, const QString &caption, int width)
 
 GridColumn month(const QString &field, const QString &caption)
 {
-    return GridColumn::of(field, caption, ColumnEditor::Month, MonthComboBox::columnWidth(QFontMetrics(QApplication::font())));
+    return GridColumn::of(field, caption, ColumnEditor::Month, MonthComboBox::columnWidth());
 }
 
 GridColumn lookup(const QString &field, const QString &caption, int width)

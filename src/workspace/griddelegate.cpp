@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace veltaro {
 
 namespace {
@@ -39,6 +41,25 @@ bool unchanged(const Field &f, const QVariant &typed, const QVariant &current)
     if (f.type() == FieldType::Percent || f.type() == FieldType::Float)
         return v.toDouble() == current.toDouble();
     return v.toLongLong() == current.toLongLong();
+}
+
+// The rows a lookup list offers, in the order it shows them: the table's order, except for the
+// periodicities, listed from the shortest period to the longest (their ids say nothing of it).
+QList<const PlanRow *> lookupRows(const PlanTable &target)
+{
+    QList<const PlanRow *> rows;
+    for (int i = 0; i < target.totalRowCount(); ++i)
+        rows << target.rowAtAbsolute(i);
+    if (target.name() == QLatin1String("Periodicidad")) {
+        const int dias = target.def().fieldIndex(QStringLiteral("Dias"));
+        const int meses = target.def().fieldIndex(QStringLiteral("Meses"));
+        const int anos = target.def().fieldIndex(QStringLiteral("Años"));
+        const auto length = [=](const PlanRow *r) {
+            return r->values.value(dias).toInt() + 30 * r->values.value(meses).toInt() + 365 * r->values.value(anos).toInt();
+        };
+        std::stable_sort(rows.begin(), rows.end(), [&](const PlanRow *a, const PlanRow *b) { return length(a) < length(b); });
+    }
+    return rows;
 }
 
 } // namespace
@@ -109,10 +130,8 @@ QWidget *GridDelegate::makeEditor(QWidget *parent, const QStyleOptionViewItem &o
             e->addItem(QStringLiteral("(ninguna)"), QVariant());
         if (target) {
             const int res = target->def().fieldIndex(f->lookupResultField());
-            for (int i = 0; i < target->totalRowCount(); ++i) {
-                const PlanRow *r = target->rowAtAbsolute(i);
+            for (const PlanRow *r : lookupRows(*target))
                 e->addItem(r->values.value(res).toString(), r->rowid);
-            }
         }
         return e;
     }
@@ -255,18 +274,6 @@ void GridDelegate::reopenWith(QWidget *editor, const QModelIndex &index, const Q
             }
         },
         Qt::QueuedConnection);
-}
-
-void GridDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
-                                        const QModelIndex &index) const
-{
-    QStyledItemDelegate::updateEditorGeometry(editor, option, index);
-    // A month picker never elides its month: it may reach past a narrow cell.
-    if (auto *e = qobject_cast<MonthComboBox *>(editor)) {
-        QRect r = editor->geometry();
-        r.setWidth(std::max(r.width(), e->sizeHint().width()));
-        editor->setGeometry(r);
-    }
 }
 
 bool GridDelegate::eventFilter(QObject *object, QEvent *event)

@@ -30,8 +30,6 @@ public:
                           const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
-    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
-                              const QModelIndex &index) const override;
 
     // The plan model behind an index of a grid (grouped or not) and the index in it.
     static const PlanTableModel *planModel(const QModelIndex &index, QModelIndex *source = nullptr);

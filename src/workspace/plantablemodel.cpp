@@ -339,6 +339,9 @@ bool PlanTableModel::setData(const QModelIndex &index, const QVariant &value, in
         }
         if (!m_table.isEditing())
             m_table.edit();
+        // A refusal names the column as this grid shows it, whichever grid showed it last.
+        if (!c.caption.trimmed().isEmpty())
+            f->setShownCaption(c.caption);
         if (c.editor == ColumnEditor::Lookup && f->kind() == Field::Kind::Lookup) {
             // The editor hands over the key; it goes into the field that holds it.
             m_table.field(f->lookupKeyField()).setValue(v);

@@ -500,14 +500,25 @@ std::optional<Money> TNewPlan::readCapital()
         const QVariant v = m_dtm.tblFinanciacion->field(QStringLiteral("Importe")).normalized(text);
         const Money m = v.isNull() ? Money() : v.value<Money>();
         if (m < Money()) {
-            m_ctx.messages->Warn(QStringLiteral("El capital inicial no puede ser negativo."));
+            m_ctx.messages->Warn(QStringLiteral("El capital inicial debe estar entre %1; se ha escrito %2.")
+                                     .arg(rangeBounds(capitalRange(), m_dtm.country()), plainNumber(m.toDouble(), m_dtm.country())));
             return std::nullopt;
         }
         return m;
+    } catch (const InvalidValue &) {
+        m_ctx.messages->Warn(QStringLiteral("«%1» no es un importe válido para el capital inicial: debe ser un importe entre %2.")
+                                 .arg(m_capital->text().trimmed(), rangeBounds(capitalRange(), m_dtm.country())));
+        return std::nullopt;
     } catch (const Error &) {
-        m_ctx.messages->Warn(QStringLiteral("«%1» no es un importe válido para el capital inicial.").arg(m_capital->text()));
+        m_ctx.messages->Warn(QStringLiteral("El capital inicial debe estar entre %1; se ha escrito %2.")
+                                 .arg(rangeBounds(capitalRange(), m_dtm.country()), m_capital->text().trimmed()));
         return std::nullopt;
     }
+}
+
+ValueRange TNewPlan::capitalRange()
+{
+    return ValueRange::of(0, double(Money::MaxEntered), RangeUnit::Amount);
 }
 
 bool TNewPlan::CanLeavePage(int p)
@@ -516,6 +527,13 @@ bool TNewPlan::CanLeavePage(int p)
         return false;
     if (!m_binder->checkRequired(page(p)))
         return false;
+    // The plan needs the company's name: its cover and every page carry it.
+    if (p == Company && m_nombre->text().trimmed().isEmpty()) {
+        m_ctx.messages->Warn(QStringLiteral("El campo Nombre debe tener un valor: es el nombre de la empresa, que figura en "
+                                            "la portada y en las páginas del plan."));
+        m_nombre->setFocus();
+        return false;
+    }
     if (PlanTable *t = tableOfPage(p)) {
         // A cell still being typed into is written before its row is posted.
         TDataGrid *grid = p == Segments ? m_segmentos : p == Products ? m_productos : p == Channels ? m_canales : m_zonas;

@@ -119,6 +119,8 @@ private:
     PlanTable *tableOfPage(int page) const;
     // The capital typed on the last page: nothing when it is not an amount (the user is told).
     std::optional<Money> readCapital();
+    // What the owners may contribute at the start: an amount from 0 up.
+    static ValueRange capitalRange();
     void addCapital(const Money &capital);
 
     WorkspaceContext &m_ctx;

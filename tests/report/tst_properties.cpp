@@ -542,28 +542,28 @@ void TestProperties::refusedValuesKeepTheDialogOpen_data()
     QTest::addColumn<QString>("mended");
     QTest::addColumn<double>("stored");
     QTest::newRow("year before 1900") << QStringLiteral("Año") << QStringLiteral("1899") << 0
-                                      << QStringLiteral("El año 1899 no es válido: el plan debe empezar entre el año 1900 y el 2100.") << QStringLiteral("2030") << 2030.0;
+                                      << QStringLiteral("El valor de Año debe estar entre 1900 y 2100; se ha escrito 1899.") << QStringLiteral("2030") << 2030.0;
     QTest::newRow("year after 2100") << QStringLiteral("Año") << QStringLiteral("21000") << 0
-                                     << QStringLiteral("El año 21000 no es válido: el plan debe empezar entre el año 1900 y el 2100.") << QStringLiteral("2030") << 2030.0;
+                                     << QStringLiteral("El valor de Año debe estar entre 1900 y 2100; se ha escrito 21000.") << QStringLiteral("2030") << 2030.0;
     QTest::newRow("year left empty") << QStringLiteral("Año") << QString() << 0
                                      << QStringLiteral("El campo Año debe tener un valor.") << QStringLiteral("2030") << 2030.0;
     QTest::newRow("negative VAT") << QStringLiteral("IVA") << QStringLiteral("-16") << 2
-                                  << QStringLiteral("El tipo de IVA no puede ser negativo.") << QStringLiteral("2030") << 2030.0;
+                                  << QStringLiteral("El valor de IVA General debe estar entre 0 % y 100 %; se ha escrito -16 %.") << QStringLiteral("16") << 16.0;
     QTest::newRow("negative financial costs") << QStringLiteral("GastosFinancieros") << QStringLiteral("-3") << 2
-                                              << QStringLiteral("El tipo de los gastos financieros no puede ser negativo.") << QStringLiteral("2030") << 2030.0;
+                                              << QStringLiteral("El valor de Gastos financieros debe estar entre 0 % y 100 %; se ha escrito -3 %.") << QStringLiteral("3") << 3.0;
     QTest::newRow("negative withholding") << QStringLiteral("IRPF") << QStringLiteral("-1") << 3
-                                          << QStringLiteral("La retención de IRPF no puede ser negativo.") << QStringLiteral("2030") << 2030.0;
+                                          << QStringLiteral("El valor de IRPF debe estar entre 0 % y 100 %; se ha escrito -1 %.") << QStringLiteral("15") << 15.0;
     QTest::newRow("extra pays left empty") << QStringLiteral("PagasExtra") << QString() << 3
-                                           << QStringLiteral("El campo Número de pagas extra al año debe tener un valor.") << QStringLiteral("2030") << 2030.0;
+                                           << QStringLiteral("El campo Número de pagas extra al año debe tener un valor.") << QStringLiteral("2") << 2.0;
     QTest::newRow("text for a rate") << QStringLiteral("BeneficioRepartir") << QStringLiteral("la mitad") << 2
-                                     << QStringLiteral("«la mitad» no es un valor válido para Beneficio a repartir.") << QStringLiteral("2030") << 2030.0;
-    const QString range = QStringLiteral("La tasa de descuento debe estar entre 0 % y 100 %; se ha indicado %1.");
+                                     << QStringLiteral("«la mitad» no es un valor válido para Beneficio a repartir: debe ser un porcentaje entre 0 % y 100 %.") << QStringLiteral("50") << 50.0;
+    const QString range = QStringLiteral("El valor de Tasa de descuento debe estar entre 0 % y 100 %; se ha escrito %1.");
     QTest::newRow("negative discount rate") << QStringLiteral("TasaDescuento") << QStringLiteral("-1") << 2
                                             << range.arg(QStringLiteral("-1 %")) << QStringLiteral("0") << 0.0;
     QTest::newRow("discount rate just above 100 %") << QStringLiteral("TasaDescuento") << QStringLiteral("100,01") << 2
                                                     << range.arg(QStringLiteral("100,01 %")) << QStringLiteral("100") << 100.0;
     QTest::newRow("text for the discount rate") << QStringLiteral("TasaDescuento") << QStringLiteral("diez") << 2
-                                                << QStringLiteral("«diez» no es un valor válido para Tasa de descuento.")
+                                                << QStringLiteral("«diez» no es un valor válido para Tasa de descuento: debe ser un porcentaje entre 0 % y 100 %.")
                                                 << QStringLiteral("7,25") << 7.25;
     // An empty rate would read as the 10 % of plans made before the rate existed.
     QTest::newRow("discount rate left empty") << QStringLiteral("TasaDescuento") << QString() << 2

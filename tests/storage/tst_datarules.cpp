@@ -298,21 +298,31 @@ void TestDataRules::fieldChecks_data()
 
     const QString periodicity = QStringLiteral("Un gasto de constitución no puede tener periodicidad");
     const QString firstYear = QStringLiteral("Un gasto de constitución solo puede ser durante el primer año");
-    const QString tooBig = QStringLiteral("Porcentaje demasiado grande");
+    // Refused by the field's own range rather than by a rule: the message comes with the refusal.
+    const auto range = [](const char *caption, const char *typed) {
+        return QStringLiteral("El valor de %1 debe estar entre -100 % y 9.999 %; se ha escrito %2 %.")
+            .arg(QString::fromUtf8(caption), QString::fromUtf8(typed));
+    };
     QTest::newRow("formation expense, periodicity") << "Gasto" << 1 << "IdPeriodicidad" << QVariant(2) << periodicity;
     QTest::newRow("formation expense, single payment") << "Gasto" << 1 << "IdPeriodicidad" << QVariant(1) << QString();
     QTest::newRow("other expense, periodicity") << "Gasto" << 2 << "IdPeriodicidad" << QVariant(2) << QString();
     QTest::newRow("formation expense, month 13") << "Gasto" << 1 << "Mes" << QVariant(13) << firstYear;
     QTest::newRow("formation expense, month 12") << "Gasto" << 1 << "Mes" << QVariant(12) << QString();
     QTest::newRow("other expense, month 13") << "Gasto" << 2 << "Mes" << QVariant(13) << QString();
-    QTest::newRow("payments 0") << "Inversión" << 0 << "FormaPago" << QVariant(0) << QStringLiteral("Este campo no puede tener valor cero");
+    QTest::newRow("payments 0") << "Inversión" << 0 << "FormaPago" << QVariant(0)
+                                << QStringLiteral("El valor de Forma de pago debe estar entre 1 y 12 meses; se ha escrito 0.");
     QTest::newRow("payments 1") << "Inversión" << 0 << "FormaPago" << QVariant(1) << QString();
-    QTest::newRow("price evolution 10000") << "EvoluciónPrecio" << 0 << "Procentaje" << QVariant(10000) << tooBig;
-    QTest::newRow("margin evolution 9999.5") << "EvoluciónPrecio" << 0 << "PorcentajeMargenBruto" << QVariant(9999.5) << tooBig;
+    // A longer term is a matter of financing; a year's depreciation at most.
+    QTest::newRow("payments 13") << "Inversión" << 0 << "FormaPago" << QVariant(13)
+                                 << QStringLiteral("El valor de Forma de pago debe estar entre 1 y 12 meses; se ha escrito 13.");
+    QTest::newRow("depreciation 101") << "Inversión" << 0 << "Amortización" << QVariant(101)
+                                      << QStringLiteral("El valor de Amortización debe estar entre 0 % y 100 %; se ha escrito 101 %.");
+    QTest::newRow("price evolution 10000") << "EvoluciónPrecio" << 0 << "Procentaje" << QVariant(10000) << range("PVP", "10.000");
+    QTest::newRow("margin evolution 9999.5") << "EvoluciónPrecio" << 0 << "PorcentajeMargenBruto" << QVariant(9999.5) << range("Margen bruto", "9.999,5");
     QTest::newRow("price evolution 9999") << "EvoluciónPrecio" << 0 << "Procentaje" << QVariant(9999) << QString();
-    QTest::newRow("sales evolution 10000") << "EvoluciónVenta" << 0 << "Porcentaje" << QVariant(10000) << tooBig;
-    QTest::newRow("expense evolution 10000") << "EvoluciónGasto" << 0 << "Porcentaje" << QVariant(10000) << tooBig;
-    QTest::newRow("staff evolution 10000") << "EvoluciónPersonal" << 0 << "Porcentaje" << QVariant(10000) << tooBig;
+    QTest::newRow("sales evolution 10000") << "EvoluciónVenta" << 0 << "Porcentaje" << QVariant(10000) << range("Porcentaje", "10.000");
+    QTest::newRow("expense evolution 10000") << "EvoluciónGasto" << 0 << "Porcentaje" << QVariant(10000) << range("Porcentaje", "10.000");
+    QTest::newRow("staff evolution 10000") << "EvoluciónPersonal" << 0 << "Porcentaje" << QVariant(10000) << range("Porcentaje", "10.000");
     QTest::newRow("staff evolution -50") << "EvoluciónPersonal" << 0 << "Porcentaje" << QVariant(-50) << QString();
 }
 
@@ -349,8 +359,15 @@ void TestDataRules::fieldChecks()
         t.post();
         QVERIFY(p.rec.helpBar.isEmpty());
     } else {
-        QVERIFY_THROWS_EXCEPTION(SilentAbort, t.field(field).setValue(value));
-        QCOMPARE(p.rec.helpBar, QStringList({message}));
+        // A rule shows its message and cancels; a field out of its range refuses with it.
+        try {
+            t.field(field).setValue(value);
+            QFAIL("the value was accepted");
+        } catch (const SilentAbort &) {
+            QCOMPARE(p.rec.helpBar, QStringList({message}));
+        } catch (const Refusal &e) {
+            QCOMPARE(e.message(), message);
+        }
         QCOMPARE(t.field(field).value(), before);
         QCOMPARE(t.state(), DataSetState::Edit);
         t.cancel();
@@ -365,17 +382,13 @@ void TestDataRules::beforePostRefusals_data()
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<QString>("message"); // empty: accepted
 
-    const QString payments = QStringLiteral("La forma de pago debe ser un número de 1 a 12 meses.\r"
-                                            "Para pagar la inversión en un plazo mayor debe usar el apartado de financiación.");
-    QTest::newRow("investment month 37 of 36") << "Inversión" << 3 << "Mes" << QVariant(37) << QStringLiteral("El máximo mes que puede introducir es 36");
+    QTest::newRow("investment month 37 of 36") << "Inversión" << 3 << "Mes" << QVariant(37) << QStringLiteral("El valor de Mes debe estar entre 1 y 36; se ha escrito 37.");
     QTest::newRow("investment month 36 of 36") << "Inversión" << 3 << "Mes" << QVariant(36) << QString();
     QTest::newRow("investment month 60 of 60") << "Inversión" << 5 << "Mes" << QVariant(60) << QString();
-    QTest::newRow("13 payments") << "Inversión" << 3 << "FormaPago" << QVariant(13) << payments;
     QTest::newRow("12 payments") << "Inversión" << 3 << "FormaPago" << QVariant(12) << QString();
-    QTest::newRow("depreciation 101") << "Inversión" << 3 << "Amortización" << QVariant(101)
-                                      << QStringLiteral("La amortización máxima es del 100% que equivale a un año.");
     QTest::newRow("depreciation 100") << "Inversión" << 3 << "Amortización" << QVariant(100) << QString();
-    QTest::newRow("funding month 61 of 60") << "Financiación" << 5 << "Mes" << QVariant(61) << QStringLiteral("El máximo mes que puede introducir es 60");
+    QTest::newRow("funding month 49 of 48") << "Financiación" << 4 << "Mes" << QVariant(49)
+                                            << QStringLiteral("El valor de Mes debe estar entre 1 y 48; se ha escrito 49.");
     QTest::newRow("funding month 48 of 48") << "Financiación" << 4 << "Mes" << QVariant(48) << QString();
 }
 

@@ -212,28 +212,35 @@ void TestPlanTable::refusedValues_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("text too long") << "Nombre" << QVariant(QStringLiteral("abcdefghijk"))
                                    << QStringLiteral("El texto de Nombre tiene 11 caracteres; el máximo es 10.");
+    // Each names the field, the value and what the field takes, in the variant's numbers.
+    const QString cantidad = QStringLiteral("un número entero entre -32.768 y 32.767");
     QTest::newRow("letters in a number") << "Cantidad" << QVariant(QStringLiteral("doce"))
-                                         << QStringLiteral("«doce» no es un valor válido para Cantidad.");
+                                         << QStringLiteral("«doce» no es un valor válido para Cantidad: debe ser %1.").arg(cantidad);
     QTest::newRow("int16 overflow") << "Cantidad" << QVariant(40000)
-                                    << QStringLiteral("El valor 40000 de Cantidad está fuera del rango permitido (-32768 a 32767).");
+                                    << QStringLiteral("El valor de Cantidad debe estar entre -32.768 y 32.767; se ha escrito 40.000.");
     QTest::newRow("fraction in an integer") << "Cantidad" << QVariant(1.5)
-                                            << QStringLiteral("«1.5» no es un valor válido para Cantidad.");
+                                            << QStringLiteral("«1.5» no es un valor válido para Cantidad: debe ser %1.").arg(cantidad);
     QTest::newRow("letters in an amount") << "Importe" << QVariant(QStringLiteral("12x"))
-                                          << QStringLiteral("«12x» no es un valor válido para Importe.");
+                                          << QStringLiteral("«12x» no es un valor válido para Importe: debe ser un importe entre "
+                                                            "-1.000.000.000.000 y 1.000.000.000.000.");
     // Typed into an expense's Importe, this showed "-922.337.203…" and the cash flow ±922 billion.
-    const QString range = QStringLiteral("El importe de Importe debe estar entre -1.000.000.000.000 y 1.000.000.000.000.");
-    QTest::newRow("huge typed amount") << "Importe" << QVariant(QStringLiteral("99999999999999999")) << range;
-    QTest::newRow("just beyond the range") << "Importe" << QVariant(QStringLiteral("1000000000000,0001")) << range;
-    QTest::newRow("huge negative amount") << "Importe" << QVariant(-1e13) << range;
-    QTest::newRow("huge whole amount") << "Importe" << QVariant(qint64(5000000000000)) << range;
+    const QString range = QStringLiteral("El valor de Importe debe estar entre -1.000.000.000.000 y 1.000.000.000.000; se ha escrito %1.");
+    // Past fifteen digits the value is shown as typed: a number would round it.
+    QTest::newRow("huge typed amount") << "Importe" << QVariant(QStringLiteral("99999999999999999"))
+                                       << range.arg(QStringLiteral("99999999999999999"));
+    QTest::newRow("just beyond the range") << "Importe" << QVariant(QStringLiteral("1000000000000,0001"))
+                                           << range.arg(QStringLiteral("1.000.000.000.000,0001"));
+    QTest::newRow("huge negative amount") << "Importe" << QVariant(-1e13) << range.arg(QStringLiteral("-10.000.000.000.000"));
+    QTest::newRow("huge whole amount") << "Importe" << QVariant(qint64(5000000000000)) << range.arg(QStringLiteral("5.000.000.000.000"));
     QTest::newRow("negative units") << "Unidades" << QVariant(-5)
-                                    << QStringLiteral("El valor -5 de Unidades no puede ser negativo.");
+                                    << QStringLiteral("El valor de Unidades debe estar entre 0 y 2.147.483.647; se ha escrito -5.");
     QTest::newRow("negative units typed") << "Unidades" << QVariant(QStringLiteral("-1"))
-                                          << QStringLiteral("El valor -1 de Unidades no puede ser negativo.");
+                                          << QStringLiteral("El valor de Unidades debe estar entre 0 y 2.147.483.647; se ha escrito -1.");
     QTest::newRow("negative price") << "Precio" << QVariant(QStringLiteral("-0,01"))
-                                    << QStringLiteral("Precio no puede ser negativo.");
+                                    << QStringLiteral("El valor de Precio debe estar entre 0 y 1.000.000.000.000; se ha escrito -0,01.");
     QTest::newRow("huge whole number") << "Grupo" << QVariant(QStringLiteral("99999999999999999999"))
-                                       << QStringLiteral("El valor 99999999999999999999 de Grupo está fuera del rango permitido.");
+                                       << QStringLiteral("El valor de Grupo debe estar entre -2.147.483.648 y 2.147.483.647; "
+                                                         "se ha escrito 99999999999999999999.");
 }
 
 void TestPlanTable::refusedValues()

@@ -380,11 +380,9 @@ void TestUndo::rolledBackChangeIsNoStep()
 {
     ShirtPlan s;
     Tdtm &d = s.d();
-    // Refused by the data rules: nothing is committed, nothing recorded.
+    // Refused when posted (an investment without its amount): nothing is committed, nothing recorded.
     d.tblInversion->append();
     d.tblInversion->field(QStringLiteral("Concepto")).setValue(QStringLiteral("Local"));
-    d.tblInversion->field(QStringLiteral("Importe")).setValue(QStringLiteral("1000"));
-    d.tblInversion->field(QStringLiteral("FormaPago")).setValue(24);
     QVERIFY_THROWS_EXCEPTION(SilentAbort, d.tblInversion->post());
     d.tblInversion->cancel();
     {

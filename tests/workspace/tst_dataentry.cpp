@@ -31,7 +31,7 @@ const QString kNombre = QStringLiteral("Nombre");
 // a department with a position, an investment and a loan. Three years from January 2027.
 struct FilledPlan : PanelsFixture
 {
-    FilledPlan()
+    explicit FilledPlan(Country country = Country::ES) : PanelsFixture(country)
     {
         Tdtm &d = dtm();
         const qint64 p = add(*d.tblProducto, {{kNombre, QStringLiteral("Camisas")}});
@@ -61,7 +61,13 @@ struct PanelAndGrid
 PanelAndGrid openGrid(PanelsFixture &f, const QString &name)
 {
     PanelAndGrid r;
-    if (name == QLatin1String("prices") || name == QLatin1String("costs") || name == QLatin1String("priceEvolution")) {
+    if (name == QLatin1String("products") || name == QLatin1String("channels") || name == QLatin1String("segments")
+        || name == QLatin1String("zones")) {
+        auto *p = new TBasicDataPanel(f.ctx);
+        r.panel.reset(p);
+        r.grid = name == QLatin1String("products") ? p->productsGrid() : name == QLatin1String("channels") ? p->channelsGrid()
+               : name == QLatin1String("segments") ? p->segmentsGrid() : p->zonesGrid();
+    } else if (name == QLatin1String("prices") || name == QLatin1String("costs") || name == QLatin1String("priceEvolution")) {
         auto *p = new TProductsPanel(f.ctx);
         r.panel.reset(p);
         r.grid = name == QLatin1String("prices") ? p->pricesGrid() : name == QLatin1String("costs") ? p->costsGrid() : p->evolutionGrid();
@@ -73,10 +79,12 @@ PanelAndGrid openGrid(PanelsFixture &f, const QString &name)
         auto *p = new TExpensesPanel(f.ctx);
         r.panel.reset(p);
         r.grid = name == QLatin1String("expenses") ? p->expensesGrid() : name == QLatin1String("groups") ? p->groupsGrid() : p->evolutionGrid();
-    } else if (name == QLatin1String("departments") || name == QLatin1String("positions") || name == QLatin1String("staff")) {
+    } else if (name == QLatin1String("departments") || name == QLatin1String("positions") || name == QLatin1String("staff")
+               || name == QLatin1String("staffGrowth")) {
         auto *p = new TWorkersPanel(f.ctx);
         r.panel.reset(p);
-        r.grid = name == QLatin1String("departments") ? p->departmentsGrid() : name == QLatin1String("positions") ? p->positionsGrid() : p->staffGrid();
+        r.grid = name == QLatin1String("departments") ? p->departmentsGrid() : name == QLatin1String("positions") ? p->positionsGrid()
+               : name == QLatin1String("staff") ? p->staffGrid() : p->growthGrid();
     } else if (name == QLatin1String("investments")) {
         auto *p = new TInvestmentPanel(f.ctx);
         r.panel.reset(p);
@@ -124,6 +132,12 @@ private Q_SLOTS:
     void wheelNeverChangesAnOpenCell();
     void escapeAsksBeforeLosingTypedValues_data();
     void escapeAsksBeforeLosingTypedValues();
+    void everyRefusalNamesWhatTheUserSees_data();
+    void everyRefusalNamesWhatTheUserSees();
+    void ratesAndPeriodsKeepToTheirRange_data();
+    void ratesAndPeriodsKeepToTheirRange();
+    void namesAndMonthsFitTheirCells();
+    void periodicitiesByLengthOfPeriod();
 };
 
 void TestDataEntry::badInputIsRefused_data()
@@ -133,28 +147,41 @@ void TestDataEntry::badInputIsRefused_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");
     const QString long63 = QString(63, QLatin1Char('x'));
-    // Text in a number.
-    QTest::newRow("price: text") << "prices" << "Compra" << "cuatro" << "«cuatro» no es un valor válido para Compra.";
-    QTest::newRow("cost: text") << "costs" << "Importe" << "n/a" << "«n/a» no es un valor válido para Importe.";
-    QTest::newRow("sales units: fraction") << "sales" << "Mes1" << "12,5" << "«12,5» no es un valor válido para Mes 1.";
-    QTest::newRow("staff: fraction") << "staff" << "Mes3" << "1,5" << "«1,5» no es un valor válido para Mes 3.";
-    QTest::newRow("expense: text") << "expenses" << "Importe" << "novecientos" << "«novecientos» no es un valor válido para Importe.";
-    QTest::newRow("position: text") << "positions" << "SueldoBruto" << "mil" << "«mil» no es un valor válido para Sueldo bruto.";
-    QTest::newRow("funding: text in rate") << "funding" << "Interés" << "bajo" << "«bajo» no es un valor válido para Interés.";
-    QTest::newRow("funding: text in term") << "funding" << "Plazo" << "un año" << "«un año» no es un valor válido para Plazo.";
+    // Text in a number: the column as its header reads, and what it takes.
+    QTest::newRow("price: text") << "prices" << "Compra" << "cuatro"
+                                 << "«cuatro» no es un valor válido para Compra: debe ser un importe entre 0 y 1.000.000.000.000.";
+    QTest::newRow("cost: text") << "costs" << "Importe" << "n/a"
+                                << "«n/a» no es un valor válido para Importe: debe ser un importe entre -1.000.000.000.000 y "
+                                   "1.000.000.000.000.";
+    QTest::newRow("sales units: fraction") << "sales" << "Mes1" << "12,5"
+                                           << "«12,5» no es un valor válido para ENE: debe ser un número entero entre 0 y 2.147.483.647.";
+    QTest::newRow("staff: fraction") << "staff" << "Mes3" << "1,5"
+                                     << "«1,5» no es un valor válido para MAR: debe ser un número entero entre 0 y 32.767.";
+    QTest::newRow("expense: text") << "expenses" << "Importe" << "novecientos"
+                                   << "«novecientos» no es un valor válido para Importe: debe ser un importe entre "
+                                      "-1.000.000.000.000 y 1.000.000.000.000.";
+    QTest::newRow("position: text") << "positions" << "SueldoBruto" << "mil"
+                                    << "«mil» no es un valor válido para Sueldo bruto: debe ser un importe entre 0 y 1.000.000.000.000.";
+    QTest::newRow("funding: text in rate") << "funding" << "Interés" << "bajo"
+                                           << "«bajo» no es un valor válido para Interés: debe ser un porcentaje entre 0 % y 100 %.";
+    QTest::newRow("funding: text in term") << "funding" << "Plazo" << "un año"
+                                           << "«un año» no es un valor válido para Plazo: debe ser un número entero entre 0 y 600 meses.";
     // Beyond what the field holds.
     QTest::newRow("price: storage period too large") << "prices" << "PerMedAlmacen" << "40000"
-                                                     << "El valor 40000 de Per. almacen. está fuera del rango permitido (-32768 a 32767).";
+                                                     << "El valor de Periodo de almacén debe estar entre 0 y 32.767 días; se ha escrito 40.000.";
     QTest::newRow("sales: units beyond the field") << "sales" << "Mes2" << "3000000000"
-                                                   << "El valor 3000000000 de Mes 2 está fuera del rango permitido (-2147483648 a 2147483647).";
-    QTest::newRow("growth: percentage too large") << "salesGrowth" << "Porcentaje" << "12000" << "Porcentaje demasiado grande";
-    QTest::newRow("expense growth: too large") << "expenseEvolution" << "Porcentaje" << "99999" << "Porcentaje demasiado grande";
+                                                   << "El valor de FEB debe estar entre 0 y 2.147.483.647; se ha escrito 3.000.000.000.";
+    QTest::newRow("growth: percentage too large") << "salesGrowth" << "Porcentaje" << "12000"
+                                                  << "El valor de Porcentaje debe estar entre -100 % y 9.999 %; se ha escrito 12.000 %.";
+    QTest::newRow("expense growth: too large") << "expenseEvolution" << "Porcentaje" << "99999"
+                                               << "El valor de Porcentaje sobre el año anterior debe estar entre -100 % y 9.999 %; "
+                                                  "se ha escrito 99.999 %.";
     // Names longer than 50 characters.
     QTest::newRow("expense name") << "expenses" << "Nombre" << long63 << "El texto de Nombre tiene 63 caracteres; el máximo es 50.";
-    QTest::newRow("group name") << "groups" << "Nombre" << long63 << "El texto de Nombre tiene 63 caracteres; el máximo es 50.";
-    QTest::newRow("department name") << "departments" << "Nombre" << long63 << "El texto de Nombre tiene 63 caracteres; el máximo es 50.";
+    QTest::newRow("group name") << "groups" << "Nombre" << long63 << "El texto de Grupos de gastos tiene 63 caracteres; el máximo es 50.";
+    QTest::newRow("department name") << "departments" << "Nombre" << long63 << "El texto de Departamento tiene 63 caracteres; el máximo es 50.";
     QTest::newRow("investment concept") << "investments" << "Concepto" << long63 << "El texto de Concepto tiene 63 caracteres; el máximo es 50.";
-    QTest::newRow("cost name") << "costs" << "Nombre" << long63 << "El texto de Nombre tiene 63 caracteres; el máximo es 50.";
+    QTest::newRow("cost name") << "costs" << "Nombre" << long63 << "El texto de Concepto tiene 63 caracteres; el máximo es 50.";
     // Required fields left empty: refused when the row is posted.
     QTest::newRow("expense without name") << "expenses" << "Nombre" << "" << "El campo Nombre debe tener un valor.";
     QTest::newRow("expense without amount") << "expenses" << "Importe" << "" << "El campo Importe debe tener un valor.";
@@ -163,8 +190,9 @@ void TestDataEntry::badInputIsRefused_data()
     QTest::newRow("price without purchase price") << "prices" << "Compra" << "" << "El campo Compra debe tener un valor.";
     // The rules' own checks.
     QTest::newRow("expense paid before it is incurred") << "expenses" << "PlazoPago" << "-150"
-                                                        << "El valor -150 de Plazo de pago no puede ser negativo.";
-    QTest::newRow("investment paid in 0 payments") << "investments" << "FormaPago" << "0" << "Este campo no puede tener valor cero";
+                                                        << "El valor de Plazo de pago debe estar entre 0 y 32.767 días; se ha escrito -150.";
+    QTest::newRow("investment paid in 0 payments") << "investments" << "FormaPago" << "0"
+                                                   << "El valor de Forma de pago debe estar entre 1 y 12 meses; se ha escrito 0.";
 }
 
 void TestDataEntry::badInputIsRefused()
@@ -281,8 +309,8 @@ void TestDataEntry::monthsBeyondThePlan_data()
     QTest::addColumn<QString>("grid");
     QTest::addColumn<int>("month");
     QTest::addColumn<QString>("message");
-    QTest::newRow("investment") << "investments" << 37 << "El máximo mes que puede introducir es 36";
-    QTest::newRow("funding") << "funding" << 40 << "El máximo mes que puede introducir es 36";
+    QTest::newRow("investment") << "investments" << 37 << "El valor de Mes debe estar entre 1 y 36; se ha escrito 37.";
+    QTest::newRow("funding") << "funding" << 40 << "El valor de Mes debe estar entre 1 y 36; se ha escrito 40.";
 }
 
 void TestDataEntry::monthsBeyondThePlan()
@@ -376,8 +404,7 @@ void TestDataEntry::monthPickerShowsWholeMonths()
     QVERIFY(QTest::qWaitForWindowExposed(&f.host));
     TDataGrid *g = pg.grid;
     const int col = g->model()->columnOf(QStringLiteral("Mes"));
-    // Even squeezed, the column's editor is as wide as its widest month.
-    g->view()->horizontalHeader()->resizeSection(col, 50);
+    // In the column the panel gives it, the editor shows its widest month whole.
     const QModelIndex idx = g->gridIndex(0, col);
     g->view()->setCurrentIndex(idx);
     g->view()->edit(idx);
@@ -393,8 +420,8 @@ void TestDataEntry::monthPickerShowsWholeMonths()
     const QRect field = picker->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, picker);
     QVERIFY2(field.width() >= widest + picker->iconSize().width(),
              qPrintable(QStringLiteral("%1 < %2").arg(field.width()).arg(widest + picker->iconSize().width())));
-    // The column the panels give the months fits them too.
-    QVERIFY(MonthComboBox::columnWidth(picker->fontMetrics()) >= picker->sizeHint().width() - 8);
+    // The column the panels give the months fits the whole picker.
+    QVERIFY(MonthComboBox::columnWidth() >= picker->sizeHint().width());
     pg.panel->HidePanel();
 }
 
@@ -473,7 +500,7 @@ void TestDataEntry::refusedDetailKeepsTheMasterRow()
     QCoreApplication::processEvents();
     QCOMPARE(f.dtm().tblPrecio->currentKey(), first);
     QCOMPARE(f.dtm().tblCoste->state(), DataSetState::Insert);
-    QCOMPARE(f.plan.rec.helpBar.last(), QStringLiteral("El campo Nombre debe tener un valor."));
+    QCOMPARE(f.plan.rec.helpBar.last(), QStringLiteral("El campo Concepto debe tener un valor."));
     f.dtm().tblCoste->cancel();
     pg.panel->HidePanel();
 }
@@ -690,6 +717,189 @@ void TestDataEntry::escapeAsksBeforeLosingTypedValues()
     QVERIFY(!t.isEditing());
     QCOMPARE(t.totalRowCount(), rows);
     QCOMPARE(t.rowAt(0)->values, stored);
+    pg.panel->HidePanel();
+}
+
+void TestDataEntry::everyRefusalNamesWhatTheUserSees_data()
+{
+    QTest::addColumn<Country>("country");
+    QTest::newRow("ES") << Country::ES;
+    QTest::newRow("MX") << Country::MX;
+}
+
+// Every column a user types into, in every grid of every data panel, refuses bad input with a
+// message that names the column as its header reads (month columns by their month), the value
+// typed and, for numbers, what the column takes.
+void TestDataEntry::everyRefusalNamesWhatTheUserSees()
+{
+    QFETCH(Country, country);
+    const QStringList grids = {"products", "channels", "segments", "zones", "prices", "costs", "priceEvolution",
+                               "sales", "salesGrowth", "expenses", "expenseEvolution", "groups", "departments",
+                               "positions", "staff", "staffGrowth", "investments", "funding"};
+    int walked = 0;
+    for (const QString &name : grids) {
+        FilledPlan f(country);
+        for (PlanTable *members : {f.dtm().tblCanal, f.dtm().tblSegmento, f.dtm().tblZona})
+            f.add(*members, {{kNombre, QStringLiteral("Centro")}});
+        PanelAndGrid pg = openGrid(f, name);
+        TDataGrid *g = pg.grid;
+        PlanTableModel *m = g->model();
+        const int row = firstRow(g);
+        QVERIFY2(row >= 0, qPrintable(name));
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const QModelIndex idx = m->index(row, c);
+            if (g->view()->isColumnHidden(c) || !(m->flags(idx) & Qt::ItemIsEditable))
+                continue;
+            const ColumnEditor editor = m->editorAt(idx);
+            // Lists of names and months offer nothing wrong to choose.
+            if (editor == ColumnEditor::Month || editor == ColumnEditor::Lookup || editor == ColumnEditor::Check)
+                continue;
+            const Field *field = m->fieldOf(c);
+            const QString caption = m->headerData(c, Qt::Horizontal).toString().trimmed();
+            const bool isText = field->type() == FieldType::Text;
+            const double huge = 99999999999999.0;
+            const QStringList typed = isText ? QStringList{QString(60, QLatin1Char('x'))}
+                                             : QStringList{QStringLiteral("abc"), QStringLiteral("99999999999999")};
+            for (const QString &t : typed) {
+                f.plan.rec.reset();
+                typeInto(g, row, field->name(), t);
+                const QString where = QStringLiteral("%1, %2: %3").arg(name, caption, t);
+                QVERIFY2(!f.plan.rec.helpBar.isEmpty(), qPrintable(where + QStringLiteral(" — sin mensaje")));
+                const QString message = f.plan.rec.helpBar.last();
+                QVERIFY2(message.contains(QStringLiteral(" ") + caption), qPrintable(where + QStringLiteral(" — ") + message));
+                if (!isText) {
+                    const QString shown = t == QLatin1String("abc") ? QStringLiteral("«abc»") : plainNumber(huge, country);
+                    QVERIFY2(message.contains(shown), qPrintable(where + QStringLiteral(" — ") + message));
+                    QVERIFY2(message.contains(QStringLiteral(" entre ")), qPrintable(where + QStringLiteral(" — ") + message));
+                }
+                if (g->table().isEditing())
+                    g->table().cancel();
+                ++walked;
+            }
+        }
+        pg.panel->HidePanel();
+    }
+    QVERIFY(walked > 40);
+}
+
+void TestDataEntry::ratesAndPeriodsKeepToTheirRange_data()
+{
+    QTest::addColumn<Country>("country");
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    // A negative interest used to be taken as 0 % when the instalment was worked out.
+    QTest::newRow("negative interest") << Country::ES << "funding" << "Interés" << "-5"
+                                       << "El valor de Interés debe estar entre 0 % y 100 %; se ha escrito -5 %.";
+    QTest::newRow("VAT over 100 %") << Country::ES << "prices" << "IVA" << "121"
+                                    << "El valor de IVA debe estar entre 0 % y 100 %; se ha escrito 121 %.";
+    QTest::newRow("collection period named as shown") << Country::ES << "prices" << "PeriodoCobro" << "abc"
+                                                      << "«abc» no es un valor válido para Periodo de cobro: debe ser un número "
+                                                         "entero entre 0 y 32.767 días.";
+    QTest::newRow("storage period below 0") << Country::ES << "prices" << "PerMedAlmacen" << "-1"
+                                            << "El valor de Periodo de almacén debe estar entre 0 y 32.767 días; se ha escrito -1.";
+    QTest::newRow("sale price below 0") << Country::ES << "prices" << "Venta" << "-2"
+                                        << "El valor de Venta debe estar entre 0 y 1.000.000.000.000; se ha escrito -2.";
+    QTest::newRow("month named as shown") << Country::ES << "sales" << "Mes3" << "-10"
+                                          << "El valor de MAR debe estar entre 0 y 2.147.483.647; se ha escrito -10.";
+    QTest::newRow("amount beyond the limit") << Country::ES << "expenses" << "Importe" << "5000000000000"
+                                             << "El valor de Importe debe estar entre -1.000.000.000.000 y 1.000.000.000.000; "
+                                                "se ha escrito 5.000.000.000.000.";
+    QTest::newRow("growth too large") << Country::ES << "salesGrowth" << "Porcentaje" << "12000"
+                                      << "El valor de Porcentaje debe estar entre -100 % y 9.999 %; se ha escrito 12.000 %.";
+    QTest::newRow("growth below -100 %") << Country::ES << "priceEvolution" << "Procentaje" << "-150"
+                                         << "El valor de Evolución PVP debe estar entre -100 % y 9.999 %; se ha escrito -150 %.";
+    QTest::newRow("no payments") << Country::ES << "investments" << "FormaPago" << "0"
+                                 << "El valor de Forma de pago debe estar entre 1 y 12 meses; se ha escrito 0.";
+    QTest::newRow("depreciation over 100 %") << Country::ES << "investments" << "Amortización" << "150"
+                                             << "El valor de Amortización debe estar entre 0 % y 100 %; se ha escrito 150 %.";
+    QTest::newRow("term of fifty years and more") << Country::ES << "funding" << "Plazo" << "601"
+                                                  << "El valor de Plazo debe estar entre 0 y 600 meses; se ha escrito 601.";
+    QTest::newRow("Spanish social security rate") << Country::ES << "positions" << "SSEmpresa" << "-3"
+                                                  << "El valor de Seg. social debe estar entre 0 % y 100 %; se ha escrito -3 %.";
+    // In Mexico a position's withholding is an amount, and no amount withheld is below 0.
+    QTest::newRow("Mexican withholding") << Country::MX << "positions" << "IRPF" << "-300"
+                                         << "El valor de ISR sobre salarios debe estar entre 0 y 1,000,000,000,000; se ha escrito -300.";
+}
+
+void TestDataEntry::ratesAndPeriodsKeepToTheirRange()
+{
+    QFETCH(Country, country);
+    QFETCH(QString, grid);
+    QFETCH(QString, column);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    FilledPlan f(country);
+    PanelAndGrid pg = openGrid(f, grid);
+    TDataGrid *g = pg.grid;
+    PlanTable &t = g->table();
+    const int row = firstRow(g);
+    t.moveTo(row);
+    const QVariantList before = t.currentRow()->values;
+    f.plan.rec.reset();
+    QVERIFY(!typeInto(g, row, column, typed));
+    QVERIFY(!f.plan.rec.helpBar.isEmpty());
+    QCOMPARE(f.plan.rec.helpBar.last(), message);
+    QVERIFY(pg.panel->CanLeave());
+    QCOMPARE(t.currentRow()->values, before);
+    pg.panel->HidePanel();
+}
+
+void TestDataEntry::namesAndMonthsFitTheirCells()
+{
+    FilledPlan f;
+    const QString longName = QStringLiteral("Venta por catálogo y tienda en línea");
+    f.setCompany({{QStringLiteral("PreciosPor"), QStringLiteral("C")}});
+    f.add(*f.dtm().tblCanal, {{kNombre, longName}});
+    for (const QString &name : {QStringLiteral("prices"), QStringLiteral("sales")}) {
+        PanelAndGrid pg = openGrid(f, name);
+        QVERIFY(QTest::qWaitForWindowExposed(&f.host));
+        TDataGrid *g = pg.grid;
+        const int col = g->model()->columnOf(QStringLiteral("Canal"));
+        QVERIFY2(!g->view()->isColumnHidden(col), qPrintable(name));
+        const QFontMetrics fm = g->view()->fontMetrics();
+        const int width = g->view()->columnWidth(col);
+        QVERIFY2(width >= fm.horizontalAdvance(longName) + 8, qPrintable(QStringLiteral("%1: %2").arg(name).arg(width)));
+        QVERIFY(width >= g->view()->horizontalHeader()->sectionSizeHint(col));
+        pg.panel->HidePanel();
+    }
+    // The month picker of an investment opens within its cell.
+    PanelAndGrid pg = openGrid(f, QStringLiteral("investments"));
+    TDataGrid *g = pg.grid;
+    const int col = g->model()->columnOf(QStringLiteral("Mes"));
+    const QModelIndex idx = g->gridIndex(0, col);
+    g->view()->setCurrentIndex(idx);
+    g->view()->edit(idx);
+    auto *picker = qobject_cast<MonthComboBox *>(openEditor(g));
+    QVERIFY(picker);
+    const QRect cell = g->view()->visualRect(idx);
+    QVERIFY2(cell.contains(picker->geometry()), qPrintable(QStringLiteral("%1 fuera de %2").arg(picker->geometry().width()).arg(cell.width())));
+    QVERIFY(picker->sizeHint().width() <= cell.width());
+    pg.panel->HidePanel();
+    // The storage period is named with its accent wherever its own label is shown.
+    QCOMPARE(f.dtm().tblPrecio->field(QStringLiteral("PerMedAlmacen")).displayLabel(), QStringLiteral("Per. almacén."));
+}
+
+void TestDataEntry::periodicitiesByLengthOfPeriod()
+{
+    FilledPlan f;
+    PanelAndGrid pg = openGrid(f, QStringLiteral("expenses"));
+    TDataGrid *g = pg.grid;
+    const QModelIndex idx = g->gridIndex(0, g->model()->columnOf(QStringLiteral("Periodicidad")));
+    QStyleOptionViewItem opt;
+    std::unique_ptr<QWidget> editor(g->view()->itemDelegateForIndex(idx)->createEditor(g->view()->viewport(), opt, idx));
+    auto *list = qobject_cast<QComboBox *>(editor.get());
+    QVERIFY(list);
+    QStringList shown;
+    for (int i = 0; i < list->count(); ++i)
+        shown << list->itemText(i);
+    QCOMPARE(shown, (QStringList{"Pago único", "Semanal", "Quincenal", "Mensual", "Bimestral", "Trimestral", "Semestral", "Anual"}));
+    // Only the order changes: choosing "Semanal" stores its id, 4.
+    list->setCurrentIndex(shown.indexOf(QStringLiteral("Semanal")));
+    g->view()->itemDelegateForIndex(idx)->setModelData(list, g->view()->model(), idx);
+    QVERIFY(pg.panel->CanLeave());
+    QCOMPARE(g->table().field(QStringLiteral("IdPeriodicidad")).asInt(), 4);
     pg.panel->HidePanel();
 }
 

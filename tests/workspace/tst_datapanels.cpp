@@ -317,7 +317,8 @@ void TestDataPanels::priceEvolutionShowsTheYears()
     // A percentage above 9 999 is refused by the rules: the row keeps its value.
     f.plan.rec.reset();
     QVERIFY(!typeInto(evo, 0, QStringLiteral("Procentaje"), QStringLiteral("10000")));
-    QCOMPARE(f.plan.rec.helpBar, QStringList{QStringLiteral("Porcentaje demasiado grande")});
+    QCOMPARE(f.plan.rec.helpBar,
+             QStringList{QStringLiteral("El valor de Evolución PVP debe estar entre -100 % y 9.999 %; se ha escrito 10.000 %.")});
     QVERIFY(panel.CanLeave());
     QCOMPARE(evo->table().field(QStringLiteral("Procentaje")).asDouble(), 3.5);
     panel.HidePanel();
@@ -588,8 +589,9 @@ void TestDataPanels::mexicanPositionAmounts_data()
     QTest::addColumn<Country>("country");
     QTest::addColumn<ColumnEditor>("editor");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("Spain: a rate") << Country::ES << ColumnEditor::Percent << "1.500,00%";
-    QTest::newRow("Mexico: an amount") << Country::MX << ColumnEditor::Money << "$1,500.00";
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("Spain: a rate") << Country::ES << ColumnEditor::Percent << "15,00%" << "15";
+    QTest::newRow("Mexico: an amount") << Country::MX << ColumnEditor::Money << "$1,500.00" << "1500";
 }
 
 void TestDataPanels::mexicanPositionAmounts()
@@ -597,6 +599,7 @@ void TestDataPanels::mexicanPositionAmounts()
     QFETCH(Country, country);
     QFETCH(ColumnEditor, editor);
     QFETCH(QString, shown);
+    QFETCH(QString, typed);
     PanelsFixture f(country);
     const qint64 dep = f.add(*f.dtm().tblDepartamento, {{kNombre, QStringLiteral("Tienda")}});
     TWorkersPanel panel(f.ctx);
@@ -605,12 +608,12 @@ void TestDataPanels::mexicanPositionAmounts()
     TDataGrid *pos = panel.positionsGrid();
     QVERIFY(typeInto(pos, pos->model()->rowCount() - 1, kNombre, QStringLiteral("Dependiente")));
     QVERIFY(typeInto(pos, 0, QStringLiteral("SueldoBruto"), QStringLiteral("9000")));
-    QVERIFY(typeInto(pos, 0, QStringLiteral("SSEmpresa"), QStringLiteral("1500")));
+    QVERIFY(typeInto(pos, 0, QStringLiteral("SSEmpresa"), typed));
     QVERIFY(panel.CanLeave());
     const int col = pos->model()->columnOf(QStringLiteral("SSEmpresa"));
     QCOMPARE(pos->model()->editorAt(pos->model()->index(0, col)), editor);
     QCOMPARE(cellText(pos, 0, QStringLiteral("SSEmpresa")), shown);
-    QCOMPARE(f.dtm().tblPosicion->field(QStringLiteral("SSEmpresa")).asDouble(), 1500.0);
+    QCOMPARE(f.dtm().tblPosicion->field(QStringLiteral("SSEmpresa")).asDouble(), typed.toDouble());
     panel.HidePanel();
 }
 
@@ -732,13 +735,14 @@ void TestDataPanels::investmentRefusals_data()
     QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no payments") << "FormaPago" << "0" << "Este campo no puede tener valor cero";
+    QTest::newRow("no payments") << "FormaPago" << "0" << "El valor de Forma de pago debe estar entre 1 y 12 meses; se ha escrito 0.";
     QTest::newRow("paid over two years") << "FormaPago" << "24"
-                                         << "La forma de pago debe ser un número de 1 a 12 meses.\nPara pagar la inversión en un plazo "
-                                            "mayor debe usar el apartado de financiación.";
+                                         << "El valor de Forma de pago debe estar entre 1 y 12 meses; se ha escrito 24.";
     QTest::newRow("more than a year's depreciation") << "Amortización" << "150"
-                                                     << "La amortización máxima es del 100% que equivale a un año.";
-    QTest::newRow("text in a number") << "Importe" << "mil" << "«mil» no es un valor válido para Importe.";
+                                                     << "El valor de Amortización debe estar entre 0 % y 100 %; se ha escrito 150 %.";
+    QTest::newRow("text in a number") << "Importe" << "mil"
+                                      << "«mil» no es un valor válido para Importe: debe ser un importe entre -1.000.000.000.000 y "
+                                         "1.000.000.000.000.";
 }
 
 void TestDataPanels::investmentRefusals()

@@ -191,6 +191,12 @@ void TestHelpPages::pagesDescribeTheirBuild_data()
     QTest::newRow("ES positions: rates") << ES << 5105 << QStringLiteral("<b>Seg. social</b>") << QStringLiteral("IMSS");
     QTest::newRow("MX positions: amounts") << MX << 5105 << QStringLiteral("<b>Cuota IMSS</b>") << QStringLiteral("porcentaje del sueldo");
     QTest::newRow("MX withholding") << MX << 5105 << QStringLiteral("<b>ISR sobre salarios</b>") << QStringLiteral("<b>IRPF</b>");
+    // The values a column accepts are the ones its field refuses others with.
+    QTest::newRow("ES loan interest") << ES << 5107 << QStringLiteral("Un porcentaje entre 0 % y 100 %") << QStringLiteral("32.767");
+    QTest::newRow("ES collection period") << ES << 5102 << QStringLiteral("Un número entero entre 0 y 32.767 días")
+                                          << QStringLiteral("Un número no negativo");
+    QTest::newRow("MX amounts withheld") << MX << 5105 << QStringLiteral("Un importe entre 0 y 1,000,000,000,000")
+                                         << QStringLiteral("porcentaje entre 0 % y 100 %. Puede");
     // Mexico's properties dialog has no company-wide social security or withholding rates.
     QTest::newRow("ES properties: company rates")
         << ES << 5501 << QStringLiteral("porcentajes de Seguridad Social y de IRPF") << QStringLiteral("IMSS");

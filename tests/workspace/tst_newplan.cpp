@@ -378,9 +378,10 @@ void TestNewPlan::initialCapital_data()
     QTest::newRow("smallest amount") << QStringLiteral("0,0001") << true << qint64(1) << QString();
     QTest::newRow("sum") << QStringLiteral("3000+2000") << true << qint64(50000000) << QString();
     QTest::newRow("negative") << QStringLiteral("-500") << false << qint64(0)
-                              << QStringLiteral("El capital inicial no puede ser negativo.");
+                              << QStringLiteral("El capital inicial debe estar entre 0 y 1.000.000.000.000; se ha escrito -500.");
     QTest::newRow("not a number") << QStringLiteral("mucho") << false << qint64(0)
-                                  << QStringLiteral("«mucho» no es un importe válido para el capital inicial.");
+                                  << QStringLiteral("«mucho» no es un importe válido para el capital inicial: debe ser un importe entre 0 y "
+                                                    "1.000.000.000.000.");
 }
 
 void TestNewPlan::initialCapital()
@@ -456,7 +457,7 @@ void TestNewPlan::refusedGridRowKeepsThePage()
     QVERIFY(f.dtm().tblProducto->isEditing());
     w.Next();
     QCOMPARE(w.activePage(), int(TNewPlan::Products));
-    QCOMPARE(w.messageLine()->text(), QStringLiteral("El campo Nombre debe tener un valor."));
+    QCOMPARE(w.messageLine()->text(), QStringLiteral("El campo Productos y servicios debe tener un valor."));
     w.Back();
     QCOMPARE(w.activePage(), int(TNewPlan::Products));
     // Mended, the page can be left and the row is posted.
@@ -480,19 +481,19 @@ void TestNewPlan::badCompanyValues_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");
     QTest::newRow("year before 1900") << int(TNewPlan::Company) << QStringLiteral("Año") << QStringLiteral("1850")
-                                      << QStringLiteral("El año 1850 no es válido: el plan debe empezar entre el año 1900 y el 2100.");
+                                      << QStringLiteral("El valor de Año debe estar entre 1900 y 2100; se ha escrito 1850.");
     QTest::newRow("year after 2100") << int(TNewPlan::Company) << QStringLiteral("Año") << QStringLiteral("2101")
-                                     << QStringLiteral("El año 2101 no es válido: el plan debe empezar entre el año 1900 y el 2100.");
+                                     << QStringLiteral("El valor de Año debe estar entre 1900 y 2100; se ha escrito 2101.");
     QTest::newRow("year not a number") << int(TNewPlan::Company) << QStringLiteral("Año") << QStringLiteral("dos mil")
-                                       << QStringLiteral("«dos mil» no es un valor válido para Año.");
+                                       << QStringLiteral("«dos mil» no es un valor válido para Año: debe ser un número entero entre 1900 y 2100.");
     QTest::newRow("year left empty") << int(TNewPlan::Company) << QStringLiteral("Año") << QString()
                                      << QStringLiteral("El campo Año debe tener un valor.");
     QTest::newRow("negative VAT") << int(TNewPlan::Taxes) << QStringLiteral("IVA") << QStringLiteral("-21")
-                                  << QStringLiteral("El tipo de IVA no puede ser negativo.");
+                                  << QStringLiteral("El valor de IVA debe estar entre 0 % y 100 %; se ha escrito -21 %.");
     QTest::newRow("negative corporate tax") << int(TNewPlan::Taxes) << QStringLiteral("ImpuestoSociedad") << QStringLiteral("-1")
-                                            << QStringLiteral("El tipo del impuesto de sociedades no puede ser negativo.");
+                                            << QStringLiteral("El valor de Impuesto de sociedades debe estar entre 0 % y 100 %; se ha escrito -1 %.");
     QTest::newRow("negative social security") << int(TNewPlan::Salaries) << QStringLiteral("SSEmpresa") << QStringLiteral("-0,5")
-                                              << QStringLiteral("La Seguridad Social a cargo de la empresa no puede ser negativo.");
+                                              << QStringLiteral("El valor de Seguridad Social debe estar entre 0 % y 100 %; se ha escrito -0,5 %.");
     QTest::newRow("extra pays left empty") << int(TNewPlan::Salaries) << QStringLiteral("PagasExtra") << QString()
                                            << QStringLiteral("El campo Pagas extra debe tener un valor.");
 }
@@ -519,7 +520,7 @@ void TestNewPlan::badCompanyValues()
     if (!typed.isEmpty())
         QCOMPARE(f.dtm().tblEmpresa->field(field).value(), before);
     // Mended, the message goes and the wizard moves on.
-    type(edit, QStringLiteral("2030"));
+    type(edit, field == QStringLiteral("Año") ? QStringLiteral("2030") : QStringLiteral("2"));
     QVERIFY(!w.messageLine()->isVisibleTo(&w));
     w.Next();
     QCOMPARE(w.activePage(), page + 1);

@@ -6,7 +6,6 @@
 //   veltaro-fillwords --country ES|MX SOURCE OUT [SOURCE OUT ...]
 
 #include "glossary.h"
-#include "money.h"
 #include "schema.h"
 
 #include <QCoreApplication>
@@ -21,28 +20,16 @@ using namespace veltaro;
 
 namespace {
 
-// What a field accepts, in the words that follow "debe ser"; empty for a field that is not in
-// the plan.
-QString acceptedValues(const QString &tableDotField, Country country)
+// What a field accepts, in the words that follow "debe ser" (the words of its refusals);
+// empty for a field that is not in the plan.
+QString acceptedValuesOf(const QString &tableDotField, Country country)
 {
     const qsizetype dot = tableDotField.indexOf(QLatin1Char('.'));
     const TableDef *table = dot > 0 ? findTableDef(tableDotField.left(dot)) : nullptr;
     const int index = table ? table->fieldIndex(tableDotField.mid(dot + 1)) : -1;
     if (index < 0)
         return {};
-    const FieldDef &f = table->fields.at(index);
-    switch (f.type) {
-    case FieldType::Text:
-        return f.required ? QStringLiteral("un texto de 1 a %1 caracteres").arg(f.size)
-                          : QStringLiteral("un texto de hasta %1 caracteres").arg(f.size);
-    case FieldType::Money: {
-        const QString max = formatNumber(double(Money::MaxEntered), country, 0);
-        return f.nonNegative ? QStringLiteral("un importe entre 0 y %1").arg(max)
-                             : QStringLiteral("un importe entre -%1 y %1").arg(max);
-    }
-    default:
-        return f.nonNegative ? QStringLiteral("un número no negativo") : QStringLiteral("un número");
-    }
+    return acceptedValues(table->fields.at(index), country);
 }
 
 bool fill(const QString &source, const QString &out, Country country)
@@ -54,7 +41,7 @@ bool fill(const QString &source, const QString &out, Country country)
     }
     QStringList problems;
     const auto ranges = [country](const QString &kind, const QString &argument) {
-        return kind == QLatin1String("rango") ? acceptedValues(argument, country) : QString();
+        return kind == QLatin1String("rango") ? acceptedValuesOf(argument, country) : QString();
     };
     const QString text = fillGlossaryText(QString::fromUtf8(in.readAll()), country, &problems, ranges);
     if (!problems.isEmpty()) {
