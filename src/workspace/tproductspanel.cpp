@@ -187,7 +187,7 @@ QList<GridColumn> TProductsPanel::priceColumns()
             return v.isNull() ? QString() : locale.toString(v.toDouble(), 'f', 2) + QLatin1Char('%');
         },
         110);
-    return {readOnly(text(QStringLiteral("Producto"), QStringLiteral("Producto"))),
+    return {readOnly(text(QStringLiteral("Producto"), QStringLiteral("Producto"), 150)),
             hidden(readOnly(text(QStringLiteral("Canal"), QStringLiteral("Canal"), 130))),
             hidden(readOnly(text(QStringLiteral("Segmento"), QStringLiteral("Segmento"), 130))),
             hidden(readOnly(text(QStringLiteral("Zona"), QStringLiteral("Zona"), 130))),
